@@ -1,0 +1,29 @@
+#include "mainwindow.h"
+#include "platform.h"
+#include "singleapplication.h"
+#include "startup.h"
+
+#include <QDesktopWidget>
+#include <QFont>
+#include <QStyleFactory>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    applyProductIdentity();
+
+    // Ends this process at once when the same user already runs the program.
+    SingleApplication app(argc, argv, false, SingleApplication::User, 1000, QString());
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion")));
+    loadTranslation();
+
+    MainWindow window;
+    window.show();
+    window.move(centredPosition(QApplication::desktop()->geometry(), window.geometry().size()));
+    return app.exec();
+}

@@ -1,0 +1,14 @@
+# tvx_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One Qt Test executable per subject, registered with CTest. The sample photos are
+# found at run time through the environment variable TELLVOX_TESTDATA.
+function(tvx_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "TELLVOX_TESTDATA=${TELLVOX_TESTDATA};QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()

@@ -1,0 +1,241 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar" sourcelanguage="en">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>IDS_FILE</source>
+        <extracomment>Menu</extracomment>
+        <translation>ملف</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE</source>
+        <extracomment>File menu item</extracomment>
+        <translation>حفظ</translation>
+    </message>
+    <message>
+        <source>IDS_IMPORT</source>
+        <extracomment>File menu item</extracomment>
+        <translation>إضافة صور</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <extracomment>File menu item</extracomment>
+        <translation>خروج</translation>
+    </message>
+    <message>
+        <source>IDS_VIEW</source>
+        <extracomment>Menu</extracomment>
+        <translation>عرض</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ACTUALSIZE</source>
+        <extracomment>View menu item: show the picture at 100 %</extracomment>
+        <translation>الحجم الفعلي</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_FITIN</source>
+        <extracomment>View menu item: fit the whole picture into the window</extracomment>
+        <translation>ملاءمة للنافذة</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ZOOMIN</source>
+        <extracomment>View menu item</extracomment>
+        <translation>تكبير</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ZOOMOUT</source>
+        <extracomment>View menu item</extracomment>
+        <translation>تصغير</translation>
+    </message>
+    <message>
+        <source>IDS_HELP</source>
+        <extracomment>Menu</extracomment>
+        <translation>مساعدة</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ONLINE_HELP</source>
+        <extracomment>Help menu item: opens the user guide on the web site</extracomment>
+        <translation>المساعدة عبر الإنترنت</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_FAQ</source>
+        <extracomment>Help menu item</extracomment>
+        <translation>الأسئلة الشائعة</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_CCS</source>
+        <extracomment>Help menu item</extracomment>
+        <translation>الاتصال بخدمة العملاء</translation>
+    </message>
+    <message>
+        <source>IDS_ABOUT</source>
+        <extracomment>Help menu item: opens the about box</extracomment>
+        <translation>حول</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE_PROMPT</source>
+        <extracomment>Asked before closing an unsaved picture</extracomment>
+        <translation>ستفقد تغييراتك إذا لم تحفظها.</translation>
+    </message>
+    <message>
+        <source>IDS_CANCEL</source>
+        <extracomment>Button</extracomment>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>IDS_DONT_SAVE</source>
+        <extracomment>Button</extracomment>
+        <translation>عدم الحفظ</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Merge error</extracomment>
+        <translation>عذرًا، يجب أن تكون دقة جميع الصور في المجموعة متطابقة.</translation>
+    </message>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Merge error</extracomment>
+        <translation>تعذّر فتح الصورة المحددة. فهي إما تالفة وإما غير مدعومة.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Merge error</extracomment>
+        <translation>تعذّر إنشاء صورة HDR.</translation>
+    </message>
+    <message>
+        <source>Ctrl+0</source>
+        <extracomment>Shortcut text: leave the translation empty so that the key itself is used</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDS_ABOUT_NOTICE</source>
+        <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
+        <translation>&lt;p&gt;حقوق النشر © 2026 Tellvox. جميع الحقوق محفوظة. يستخدم هذا البرنامج Qt وOpenCV وLibRaw وlibyuv وفقًا لتراخيصها الخاصة.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>IQAdjustingFrame</name>
+    <message>
+        <source>IDS_ART_EFFECT</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>فن مفاهيمي</translation>
+    </message>
+    <message>
+        <source>IDS_BRIGHTNESS</source>
+        <extracomment>Slider label</extracomment>
+        <translation>السطوع</translation>
+    </message>
+    <message>
+        <source>IDS_BW_EFFECT</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>أبيض وأسود</translation>
+    </message>
+    <message>
+        <source>IDS_CANCEL</source>
+        <extracomment>Button</extracomment>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>IDS_CLASSIC</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>كلاسيكي</translation>
+    </message>
+    <message>
+        <source>IDS_COLOR_FILTER</source>
+        <extracomment>Label of the filter colour button</extracomment>
+        <translation>مرشح لوني</translation>
+    </message>
+    <message>
+        <source>IDS_COLOR_OPACITY</source>
+        <extracomment>Slider label: strength of the colour filter</extracomment>
+        <translation>عتامة اللون</translation>
+    </message>
+    <message>
+        <source>IDS_CONTRAST</source>
+        <extracomment>Slider label</extracomment>
+        <translation>التباين</translation>
+    </message>
+    <message>
+        <source>IDS_DONT_SAVE</source>
+        <extracomment>Button</extracomment>
+        <translation>عدم الحفظ</translation>
+    </message>
+    <message>
+        <source>IDS_EFFECT</source>
+        <extracomment>Heading of the three styles</extracomment>
+        <translation>تأثير HDR</translation>
+    </message>
+    <message>
+        <source>IDS_OK</source>
+        <extracomment>Button</extracomment>
+        <translation>موافق</translation>
+    </message>
+    <message>
+        <source>IDS_RESTORE</source>
+        <extracomment>Button: sets every control back to its default</extracomment>
+        <translation>استعادة</translation>
+    </message>
+    <message>
+        <source>IDS_SATURATION</source>
+        <extracomment>Slider label</extracomment>
+        <translation>التشبع</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE</source>
+        <extracomment>Button: saves the picture under a name chosen in the file dialog</extracomment>
+        <translation>حفظ باسم</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE_PROMPT</source>
+        <extracomment>Asked before leaving an unsaved picture</extracomment>
+        <translation>ستفقد تغييراتك إذا لم تحفظها.</translation>
+    </message>
+    <message>
+        <source>IDS_STARTOVER</source>
+        <extracomment>Button: back to the photo set</extracomment>
+        <translation>البدء من جديد</translation>
+    </message>
+    <message>
+        <source>IDS_VIGNETTING</source>
+        <extracomment>Slider label</extracomment>
+        <translation>تظليل الحواف</translation>
+    </message>
+</context>
+<context>
+    <name>IQTilesFrame</name>
+    <message>
+        <source>IDS_ADD_PHOTOS</source>
+        <extracomment>Button</extracomment>
+        <translation>إضافة صور</translation>
+    </message>
+    <message>
+        <source>IDS_NEXT</source>
+        <extracomment>Button: starts the merge</extracomment>
+        <translation>التالي</translation>
+    </message>
+    <message>
+        <source>IDS_NOTE</source>
+        <extracomment>Hint beside the buttons</extracomment>
+        <translation>حدد 3 صور على الأقل بدرجات تعريض مختلفة.</translation>
+    </message>
+    <message>
+        <source>IDS_REMOVE_PHOTOS</source>
+        <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
+        <translation>إزالة الصور</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Open File</source>
+        <extracomment>Title of the open dialog</extracomment>
+        <translation>فتح ملف</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <extracomment>Title of the save dialog</extracomment>
+        <translation>حفظ الملف</translation>
+    </message>
+</context>
+</TS>

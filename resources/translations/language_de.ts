@@ -1,0 +1,241 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>IDS_FILE</source>
+        <extracomment>Menu</extracomment>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>IDS_IMPORT</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Fotos hinzufügen</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>IDS_VIEW</source>
+        <extracomment>Menu</extracomment>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ACTUALSIZE</source>
+        <extracomment>View menu item: show the picture at 100 %</extracomment>
+        <translation>Tatsächliche Größe</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_FITIN</source>
+        <extracomment>View menu item: fit the whole picture into the window</extracomment>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ZOOMIN</source>
+        <extracomment>View menu item</extracomment>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ZOOMOUT</source>
+        <extracomment>View menu item</extracomment>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>IDS_HELP</source>
+        <extracomment>Menu</extracomment>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ONLINE_HELP</source>
+        <extracomment>Help menu item: opens the user guide on the web site</extracomment>
+        <translation>Online-Hilfe</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_FAQ</source>
+        <extracomment>Help menu item</extracomment>
+        <translation>Produkt-FAQ</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_CCS</source>
+        <extracomment>Help menu item</extracomment>
+        <translation>Kundendienst kontaktieren</translation>
+    </message>
+    <message>
+        <source>IDS_ABOUT</source>
+        <extracomment>Help menu item: opens the about box</extracomment>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE_PROMPT</source>
+        <extracomment>Asked before closing an unsaved picture</extracomment>
+        <translation>Ihre Änderungen gehen verloren, wenn Sie sie nicht speichern.</translation>
+    </message>
+    <message>
+        <source>IDS_CANCEL</source>
+        <extracomment>Button</extracomment>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>IDS_DONT_SAVE</source>
+        <extracomment>Button</extracomment>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Leider müssen alle Fotos der Serie dieselbe Auflösung haben.</translation>
+    </message>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Das ausgewählte Bild kann nicht geöffnet werden. Es ist beschädigt oder wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Das HDR-Bild konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Ctrl+0</source>
+        <extracomment>Shortcut text: leave the translation empty so that the key itself is used</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDS_ABOUT_NOTICE</source>
+        <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
+        <translation>&lt;p&gt;Copyright © 2026 Tellvox. Alle Rechte vorbehalten. Dieses Programm verwendet Qt, OpenCV, LibRaw und libyuv unter deren eigenen Lizenzen.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>IQAdjustingFrame</name>
+    <message>
+        <source>IDS_ART_EFFECT</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Concept Art</translation>
+    </message>
+    <message>
+        <source>IDS_BRIGHTNESS</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>IDS_BW_EFFECT</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Schwarzweiß</translation>
+    </message>
+    <message>
+        <source>IDS_CANCEL</source>
+        <extracomment>Button</extracomment>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>IDS_CLASSIC</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Klassisch</translation>
+    </message>
+    <message>
+        <source>IDS_COLOR_FILTER</source>
+        <extracomment>Label of the filter colour button</extracomment>
+        <translation>Farbfilter</translation>
+    </message>
+    <message>
+        <source>IDS_COLOR_OPACITY</source>
+        <extracomment>Slider label: strength of the colour filter</extracomment>
+        <translation>Farbdeckkraft</translation>
+    </message>
+    <message>
+        <source>IDS_CONTRAST</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>IDS_DONT_SAVE</source>
+        <extracomment>Button</extracomment>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>IDS_EFFECT</source>
+        <extracomment>Heading of the three styles</extracomment>
+        <translation>HDR-Effekt</translation>
+    </message>
+    <message>
+        <source>IDS_OK</source>
+        <extracomment>Button</extracomment>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>IDS_RESTORE</source>
+        <extracomment>Button: sets every control back to its default</extracomment>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>IDS_SATURATION</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE</source>
+        <extracomment>Button: saves the picture under a name chosen in the file dialog</extracomment>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE_PROMPT</source>
+        <extracomment>Asked before leaving an unsaved picture</extracomment>
+        <translation>Ihre Änderungen gehen verloren, wenn Sie sie nicht speichern.</translation>
+    </message>
+    <message>
+        <source>IDS_STARTOVER</source>
+        <extracomment>Button: back to the photo set</extracomment>
+        <translation>Neu beginnen</translation>
+    </message>
+    <message>
+        <source>IDS_VIGNETTING</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Vignettierung</translation>
+    </message>
+</context>
+<context>
+    <name>IQTilesFrame</name>
+    <message>
+        <source>IDS_ADD_PHOTOS</source>
+        <extracomment>Button</extracomment>
+        <translation>Fotos hinzufügen</translation>
+    </message>
+    <message>
+        <source>IDS_NEXT</source>
+        <extracomment>Button: starts the merge</extracomment>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>IDS_NOTE</source>
+        <extracomment>Hint beside the buttons</extracomment>
+        <translation>Wählen Sie mindestens 3 Fotos mit unterschiedlicher Belichtung aus.</translation>
+    </message>
+    <message>
+        <source>IDS_REMOVE_PHOTOS</source>
+        <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
+        <translation>Fotos entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Open File</source>
+        <extracomment>Title of the open dialog</extracomment>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <extracomment>Title of the save dialog</extracomment>
+        <translation>Datei speichern</translation>
+    </message>
+</context>
+</TS>

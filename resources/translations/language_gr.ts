@@ -1,0 +1,241 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="el" sourcelanguage="en">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>IDS_FILE</source>
+        <extracomment>Menu</extracomment>
+        <translation>Αρχείο</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Αποθήκευση</translation>
+    </message>
+    <message>
+        <source>IDS_IMPORT</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Προσθήκη φωτογραφιών</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Έξοδος</translation>
+    </message>
+    <message>
+        <source>IDS_VIEW</source>
+        <extracomment>Menu</extracomment>
+        <translation>Προβολή</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ACTUALSIZE</source>
+        <extracomment>View menu item: show the picture at 100 %</extracomment>
+        <translation>Πραγματικό μέγεθος</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_FITIN</source>
+        <extracomment>View menu item: fit the whole picture into the window</extracomment>
+        <translation>Προσαρμογή στο παράθυρο</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ZOOMIN</source>
+        <extracomment>View menu item</extracomment>
+        <translation>Μεγέθυνση</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ZOOMOUT</source>
+        <extracomment>View menu item</extracomment>
+        <translation>Σμίκρυνση</translation>
+    </message>
+    <message>
+        <source>IDS_HELP</source>
+        <extracomment>Menu</extracomment>
+        <translation>Βοήθεια</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ONLINE_HELP</source>
+        <extracomment>Help menu item: opens the user guide on the web site</extracomment>
+        <translation>Ηλεκτρονική βοήθεια</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_FAQ</source>
+        <extracomment>Help menu item</extracomment>
+        <translation>Συχνές ερωτήσεις</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_CCS</source>
+        <extracomment>Help menu item</extracomment>
+        <translation>Επικοινωνία με την εξυπηρέτηση πελατών</translation>
+    </message>
+    <message>
+        <source>IDS_ABOUT</source>
+        <extracomment>Help menu item: opens the about box</extracomment>
+        <translation>Πληροφορίες</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE_PROMPT</source>
+        <extracomment>Asked before closing an unsaved picture</extracomment>
+        <translation>Οι αλλαγές σας θα χαθούν αν δεν τις αποθηκεύσετε.</translation>
+    </message>
+    <message>
+        <source>IDS_CANCEL</source>
+        <extracomment>Button</extracomment>
+        <translation>Άκυρο</translation>
+    </message>
+    <message>
+        <source>IDS_DONT_SAVE</source>
+        <extracomment>Button</extracomment>
+        <translation>Χωρίς αποθήκευση</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Λυπούμαστε, όλες οι φωτογραφίες της σειράς πρέπει να έχουν την ίδια ανάλυση.</translation>
+    </message>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Δεν είναι δυνατό το άνοιγμα της επιλεγμένης εικόνας. Είναι κατεστραμμένη ή δεν υποστηρίζεται.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Δεν ήταν δυνατή η δημιουργία της εικόνας HDR.</translation>
+    </message>
+    <message>
+        <source>Ctrl+0</source>
+        <extracomment>Shortcut text: leave the translation empty so that the key itself is used</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDS_ABOUT_NOTICE</source>
+        <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
+        <translation>&lt;p&gt;Copyright © 2026 Tellvox. Με την επιφύλαξη παντός δικαιώματος. Το πρόγραμμα χρησιμοποιεί τα Qt, OpenCV, LibRaw και libyuv σύμφωνα με τις δικές τους άδειες χρήσης.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>IQAdjustingFrame</name>
+    <message>
+        <source>IDS_ART_EFFECT</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Εννοιολογική τέχνη</translation>
+    </message>
+    <message>
+        <source>IDS_BRIGHTNESS</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Φωτεινότητα</translation>
+    </message>
+    <message>
+        <source>IDS_BW_EFFECT</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Ασπρόμαυρο</translation>
+    </message>
+    <message>
+        <source>IDS_CANCEL</source>
+        <extracomment>Button</extracomment>
+        <translation>Άκυρο</translation>
+    </message>
+    <message>
+        <source>IDS_CLASSIC</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Κλασικό</translation>
+    </message>
+    <message>
+        <source>IDS_COLOR_FILTER</source>
+        <extracomment>Label of the filter colour button</extracomment>
+        <translation>Χρωματικό φίλτρο</translation>
+    </message>
+    <message>
+        <source>IDS_COLOR_OPACITY</source>
+        <extracomment>Slider label: strength of the colour filter</extracomment>
+        <translation>Αδιαφάνεια χρώματος</translation>
+    </message>
+    <message>
+        <source>IDS_CONTRAST</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Αντίθεση</translation>
+    </message>
+    <message>
+        <source>IDS_DONT_SAVE</source>
+        <extracomment>Button</extracomment>
+        <translation>Χωρίς αποθήκευση</translation>
+    </message>
+    <message>
+        <source>IDS_EFFECT</source>
+        <extracomment>Heading of the three styles</extracomment>
+        <translation>Εφέ HDR</translation>
+    </message>
+    <message>
+        <source>IDS_OK</source>
+        <extracomment>Button</extracomment>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>IDS_RESTORE</source>
+        <extracomment>Button: sets every control back to its default</extracomment>
+        <translation>Επαναφορά</translation>
+    </message>
+    <message>
+        <source>IDS_SATURATION</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Κορεσμός</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE</source>
+        <extracomment>Button: saves the picture under a name chosen in the file dialog</extracomment>
+        <translation>Αποθήκευση ως</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE_PROMPT</source>
+        <extracomment>Asked before leaving an unsaved picture</extracomment>
+        <translation>Οι αλλαγές σας θα χαθούν αν δεν τις αποθηκεύσετε.</translation>
+    </message>
+    <message>
+        <source>IDS_STARTOVER</source>
+        <extracomment>Button: back to the photo set</extracomment>
+        <translation>Από την αρχή</translation>
+    </message>
+    <message>
+        <source>IDS_VIGNETTING</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Βινιετάρισμα</translation>
+    </message>
+</context>
+<context>
+    <name>IQTilesFrame</name>
+    <message>
+        <source>IDS_ADD_PHOTOS</source>
+        <extracomment>Button</extracomment>
+        <translation>Προσθήκη φωτογραφιών</translation>
+    </message>
+    <message>
+        <source>IDS_NEXT</source>
+        <extracomment>Button: starts the merge</extracomment>
+        <translation>Επόμενο</translation>
+    </message>
+    <message>
+        <source>IDS_NOTE</source>
+        <extracomment>Hint beside the buttons</extracomment>
+        <translation>Επιλέξτε τουλάχιστον 3 φωτογραφίες με διαφορετική έκθεση.</translation>
+    </message>
+    <message>
+        <source>IDS_REMOVE_PHOTOS</source>
+        <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
+        <translation>Αφαίρεση φωτογραφιών</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Open File</source>
+        <extracomment>Title of the open dialog</extracomment>
+        <translation>Άνοιγμα αρχείου</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <extracomment>Title of the save dialog</extracomment>
+        <translation>Αποθήκευση αρχείου</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,241 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="en">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>IDS_FILE</source>
+        <extracomment>Menu</extracomment>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>IDS_IMPORT</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Добавить фото</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>IDS_VIEW</source>
+        <extracomment>Menu</extracomment>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ACTUALSIZE</source>
+        <extracomment>View menu item: show the picture at 100 %</extracomment>
+        <translation>Реальный размер</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_FITIN</source>
+        <extracomment>View menu item: fit the whole picture into the window</extracomment>
+        <translation>По размеру окна</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ZOOMIN</source>
+        <extracomment>View menu item</extracomment>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ZOOMOUT</source>
+        <extracomment>View menu item</extracomment>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>IDS_HELP</source>
+        <extracomment>Menu</extracomment>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ONLINE_HELP</source>
+        <extracomment>Help menu item: opens the user guide on the web site</extracomment>
+        <translation>Онлайн-справка</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_FAQ</source>
+        <extracomment>Help menu item</extracomment>
+        <translation>Вопросы и ответы</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_CCS</source>
+        <extracomment>Help menu item</extracomment>
+        <translation>Связаться со службой поддержки</translation>
+    </message>
+    <message>
+        <source>IDS_ABOUT</source>
+        <extracomment>Help menu item: opens the about box</extracomment>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE_PROMPT</source>
+        <extracomment>Asked before closing an unsaved picture</extracomment>
+        <translation>Если не сохранить изменения, они будут потеряны.</translation>
+    </message>
+    <message>
+        <source>IDS_CANCEL</source>
+        <extracomment>Button</extracomment>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>IDS_DONT_SAVE</source>
+        <extracomment>Button</extracomment>
+        <translation>Не сохранять</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Merge error</extracomment>
+        <translation>К сожалению, все фотографии серии должны иметь одинаковое разрешение.</translation>
+    </message>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Не удаётся открыть выбранное изображение. Оно повреждено или не поддерживается.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Не удалось создать HDR-изображение.</translation>
+    </message>
+    <message>
+        <source>Ctrl+0</source>
+        <extracomment>Shortcut text: leave the translation empty so that the key itself is used</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDS_ABOUT_NOTICE</source>
+        <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
+        <translation>&lt;p&gt;© 2026 Tellvox. Все права защищены. Программа использует Qt, OpenCV, LibRaw и libyuv на условиях их собственных лицензий.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>IQAdjustingFrame</name>
+    <message>
+        <source>IDS_ART_EFFECT</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Концепт-арт</translation>
+    </message>
+    <message>
+        <source>IDS_BRIGHTNESS</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>IDS_BW_EFFECT</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Чёрно-белый</translation>
+    </message>
+    <message>
+        <source>IDS_CANCEL</source>
+        <extracomment>Button</extracomment>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>IDS_CLASSIC</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Классический</translation>
+    </message>
+    <message>
+        <source>IDS_COLOR_FILTER</source>
+        <extracomment>Label of the filter colour button</extracomment>
+        <translation>Цветной фильтр</translation>
+    </message>
+    <message>
+        <source>IDS_COLOR_OPACITY</source>
+        <extracomment>Slider label: strength of the colour filter</extracomment>
+        <translation>Непрозрачность цвета</translation>
+    </message>
+    <message>
+        <source>IDS_CONTRAST</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Контраст</translation>
+    </message>
+    <message>
+        <source>IDS_DONT_SAVE</source>
+        <extracomment>Button</extracomment>
+        <translation>Не сохранять</translation>
+    </message>
+    <message>
+        <source>IDS_EFFECT</source>
+        <extracomment>Heading of the three styles</extracomment>
+        <translation>HDR-эффект</translation>
+    </message>
+    <message>
+        <source>IDS_OK</source>
+        <extracomment>Button</extracomment>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>IDS_RESTORE</source>
+        <extracomment>Button: sets every control back to its default</extracomment>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>IDS_SATURATION</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE</source>
+        <extracomment>Button: saves the picture under a name chosen in the file dialog</extracomment>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE_PROMPT</source>
+        <extracomment>Asked before leaving an unsaved picture</extracomment>
+        <translation>Если не сохранить изменения, они будут потеряны.</translation>
+    </message>
+    <message>
+        <source>IDS_STARTOVER</source>
+        <extracomment>Button: back to the photo set</extracomment>
+        <translation>Начать заново</translation>
+    </message>
+    <message>
+        <source>IDS_VIGNETTING</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Виньетирование</translation>
+    </message>
+</context>
+<context>
+    <name>IQTilesFrame</name>
+    <message>
+        <source>IDS_ADD_PHOTOS</source>
+        <extracomment>Button</extracomment>
+        <translation>Добавить фото</translation>
+    </message>
+    <message>
+        <source>IDS_NEXT</source>
+        <extracomment>Button: starts the merge</extracomment>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>IDS_NOTE</source>
+        <extracomment>Hint beside the buttons</extracomment>
+        <translation>Выберите не менее 3 фотографий с разной экспозицией.</translation>
+    </message>
+    <message>
+        <source>IDS_REMOVE_PHOTOS</source>
+        <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
+        <translation>Убрать фото</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Open File</source>
+        <extracomment>Title of the open dialog</extracomment>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <extracomment>Title of the save dialog</extracomment>
+        <translation>Сохранить файл</translation>
+    </message>
+</context>
+</TS>

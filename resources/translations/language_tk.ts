@@ -1,0 +1,241 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="tr" sourcelanguage="en">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>IDS_FILE</source>
+        <extracomment>Menu</extracomment>
+        <translation>Dosya</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Kaydet</translation>
+    </message>
+    <message>
+        <source>IDS_IMPORT</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Fotoğraf ekle</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <extracomment>File menu item</extracomment>
+        <translation>Çıkış</translation>
+    </message>
+    <message>
+        <source>IDS_VIEW</source>
+        <extracomment>Menu</extracomment>
+        <translation>Görünüm</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ACTUALSIZE</source>
+        <extracomment>View menu item: show the picture at 100 %</extracomment>
+        <translation>Gerçek boyut</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_FITIN</source>
+        <extracomment>View menu item: fit the whole picture into the window</extracomment>
+        <translation>Pencereye sığdır</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ZOOMIN</source>
+        <extracomment>View menu item</extracomment>
+        <translation>Yakınlaştır</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ZOOMOUT</source>
+        <extracomment>View menu item</extracomment>
+        <translation>Uzaklaştır</translation>
+    </message>
+    <message>
+        <source>IDS_HELP</source>
+        <extracomment>Menu</extracomment>
+        <translation>Yardım</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_ONLINE_HELP</source>
+        <extracomment>Help menu item: opens the user guide on the web site</extracomment>
+        <translation>Çevrimiçi yardım</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_FAQ</source>
+        <extracomment>Help menu item</extracomment>
+        <translation>Sık sorulan sorular</translation>
+    </message>
+    <message>
+        <source>IDS_MENU_CCS</source>
+        <extracomment>Help menu item</extracomment>
+        <translation>Müşteri hizmetlerine ulaşın</translation>
+    </message>
+    <message>
+        <source>IDS_ABOUT</source>
+        <extracomment>Help menu item: opens the about box</extracomment>
+        <translation>Hakkında</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE_PROMPT</source>
+        <extracomment>Asked before closing an unsaved picture</extracomment>
+        <translation>Değişikliklerinizi kaydetmezseniz kaybolacaktır.</translation>
+    </message>
+    <message>
+        <source>IDS_CANCEL</source>
+        <extracomment>Button</extracomment>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>IDS_DONT_SAVE</source>
+        <extracomment>Button</extracomment>
+        <translation>Kaydetme</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Üzgünüz, setteki tüm fotoğrafların çözünürlüğü aynı olmalıdır.</translation>
+    </message>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Seçilen görüntü açılamıyor. Görüntü hasarlı ya da desteklenmiyor.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Merge error</extracomment>
+        <translation>HDR görüntüsü oluşturulamadı.</translation>
+    </message>
+    <message>
+        <source>Ctrl+0</source>
+        <extracomment>Shortcut text: leave the translation empty so that the key itself is used</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDS_ABOUT_NOTICE</source>
+        <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
+        <translation>&lt;p&gt;Telif hakkı © 2026 Tellvox. Tüm hakları saklıdır. Bu program Qt, OpenCV, LibRaw ve libyuv kitaplıklarını kendi lisansları kapsamında kullanır.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>IQAdjustingFrame</name>
+    <message>
+        <source>IDS_ART_EFFECT</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Konsept sanat</translation>
+    </message>
+    <message>
+        <source>IDS_BRIGHTNESS</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Parlaklık</translation>
+    </message>
+    <message>
+        <source>IDS_BW_EFFECT</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Siyah-beyaz</translation>
+    </message>
+    <message>
+        <source>IDS_CANCEL</source>
+        <extracomment>Button</extracomment>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>IDS_CLASSIC</source>
+        <extracomment>HDR effect style</extracomment>
+        <translation>Klasik</translation>
+    </message>
+    <message>
+        <source>IDS_COLOR_FILTER</source>
+        <extracomment>Label of the filter colour button</extracomment>
+        <translation>Renk filtresi</translation>
+    </message>
+    <message>
+        <source>IDS_COLOR_OPACITY</source>
+        <extracomment>Slider label: strength of the colour filter</extracomment>
+        <translation>Renk opaklığı</translation>
+    </message>
+    <message>
+        <source>IDS_CONTRAST</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>IDS_DONT_SAVE</source>
+        <extracomment>Button</extracomment>
+        <translation>Kaydetme</translation>
+    </message>
+    <message>
+        <source>IDS_EFFECT</source>
+        <extracomment>Heading of the three styles</extracomment>
+        <translation>HDR efekti</translation>
+    </message>
+    <message>
+        <source>IDS_OK</source>
+        <extracomment>Button</extracomment>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>IDS_RESTORE</source>
+        <extracomment>Button: sets every control back to its default</extracomment>
+        <translation>Sıfırla</translation>
+    </message>
+    <message>
+        <source>IDS_SATURATION</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Doygunluk</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE</source>
+        <extracomment>Button: saves the picture under a name chosen in the file dialog</extracomment>
+        <translation>Farklı kaydet</translation>
+    </message>
+    <message>
+        <source>IDS_SAVE_PROMPT</source>
+        <extracomment>Asked before leaving an unsaved picture</extracomment>
+        <translation>Değişikliklerinizi kaydetmezseniz kaybolacaktır.</translation>
+    </message>
+    <message>
+        <source>IDS_STARTOVER</source>
+        <extracomment>Button: back to the photo set</extracomment>
+        <translation>Baştan başla</translation>
+    </message>
+    <message>
+        <source>IDS_VIGNETTING</source>
+        <extracomment>Slider label</extracomment>
+        <translation>Vinyet</translation>
+    </message>
+</context>
+<context>
+    <name>IQTilesFrame</name>
+    <message>
+        <source>IDS_ADD_PHOTOS</source>
+        <extracomment>Button</extracomment>
+        <translation>Fotoğraf ekle</translation>
+    </message>
+    <message>
+        <source>IDS_NEXT</source>
+        <extracomment>Button: starts the merge</extracomment>
+        <translation>İleri</translation>
+    </message>
+    <message>
+        <source>IDS_NOTE</source>
+        <extracomment>Hint beside the buttons</extracomment>
+        <translation>Farklı pozlamalara sahip en az 3 fotoğraf seçin.</translation>
+    </message>
+    <message>
+        <source>IDS_REMOVE_PHOTOS</source>
+        <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
+        <translation>Fotoğrafları kaldır</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Open File</source>
+        <extracomment>Title of the open dialog</extracomment>
+        <translation>Dosya aç</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <extracomment>Title of the save dialog</extracomment>
+        <translation>Dosyayı kaydet</translation>
+    </message>
+</context>
+</TS>

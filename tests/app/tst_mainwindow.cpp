@@ -1,0 +1,195 @@
+#include "mainwindow.h"
+#include "startup.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTranslator>
+#include <QtTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void menus_data();
+    void menus();
+    void form();
+    void statesAtStart();
+    void germanMenus();
+    void mergeErrorText_data();
+    void mergeErrorText();
+    void closesWithoutPromptOnPhotoSetPage();
+
+private:
+    QTranslator english;
+};
+
+namespace {
+
+struct MenuItem
+{
+    QString menu;
+    QString text;
+    QKeySequence shortcut;
+};
+
+QList<MenuItem> menuItems(const MainWindow &window)
+{
+    QList<MenuItem> items;
+    for (QAction *menuAction : window.menuBar()->actions()) {
+        for (QAction *action : menuAction->menu()->actions())
+            items.append({menuAction->text(), action->isSeparator() ? QStringLiteral("-") : action->text(),
+                          action->shortcut()});
+    }
+    return items;
+}
+
+} // namespace
+
+void TestMainWindow::init()
+{
+    QVERIFY(english.load(QStringLiteral(":/qm/language_en.qm")));
+    QCoreApplication::installTranslator(&english);
+}
+
+void TestMainWindow::cleanup()
+{
+    QCoreApplication::removeTranslator(&english);
+}
+
+void TestMainWindow::menus_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");
+
+    const QList<MenuItem> expected = {
+        {"File", "Save", QKeySequence(QKeySequence::Save)},
+        {"File", "-", QKeySequence()},
+        {"File", "Add Photos", QKeySequence(QKeySequence::Open)},
+        {"File", "-", QKeySequence()},
+        {"File", "Quit", QKeySequence(Qt::CTRL + Qt::Key_Q)},
+        {"View", "Actual Size", QKeySequence(Qt::CTRL + Qt::Key_0)},
+        {"View", "Fit In", QKeySequence(Qt::CTRL + Qt::Key_9)},
+        {"View", "Zoom In", QKeySequence(QKeySequence::ZoomIn)},
+        {"View", "Zoom Out", QKeySequence(QKeySequence::ZoomOut)},
+        {"Help", "Online Help", QKeySequence(Qt::CTRL + Qt::Key_H)},
+        {"Help", "Product FAQ", QKeySequence()},
+        {"Help", "Contact Customer Service", QKeySequence()},
+        {"Help", "-", QKeySequence()},
+        {"Help", "About", QKeySequence()},
+    };
+    for (int i = 0; i < expected.size(); ++i)
+        QTest::addRow("%s %d %s", qPrintable(expected[i].menu), i, qPrintable(expected[i].text))
+            << i << expected[i].menu << expected[i].text << expected[i].shortcut;
+}
+
+void TestMainWindow::menus()
+{
+    QFETCH(int, index);
+    QFETCH(QString, menu);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, shortcut);
+
+    MainWindow window;
+    const QList<MenuItem> items = menuItems(window);
+    QCOMPARE(items.size(), 14);
+    QCOMPARE(items[index].menu, menu);
+    QCOMPARE(items[index].text, text);
+    QCOMPARE(items[index].shortcut, shortcut);
+}
+
+void TestMainWindow::form()
+{
+    MainWindow window;
+    QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+    QCOMPARE(window.size(), QSize(1171, 644));
+    QCOMPARE(window.minimumSize(), QSize(800, 560));
+    QCOMPARE(window.windowTitle(), QGuiApplication::applicationDisplayName());
+    QCOMPARE(window.centralWidget()->objectName(), QStringLiteral("centralWidget"));
+    auto *outer = window.findChild<QHBoxLayout *>(QStringLiteral("horizontalLayout_2"));
+    auto *pages = window.findChild<QHBoxLayout *>(QStringLiteral("horizontalLayout"));
+    QVERIFY(outer && pages);
+    QCOMPARE(outer->contentsMargins(), QMargins(0, 0, 0, 0));
+    QCOMPARE(outer->spacing(), 6);
+    QCOMPARE(pages->spacing(), 6);
+    QCOMPARE(pages->sizeConstraint(), QLayout::SetMinimumSize);
+    QCOMPARE(pages->parent(), outer);
+}
+
+void TestMainWindow::statesAtStart()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.page(), 0);
+    QVERIFY(!window.saveMenuAction()->isEnabled());
+    QVERIFY(window.importMenuAction()->isEnabled());
+    QVERIFY(!window.actualSizeMenuAction()->isEnabled());
+    QVERIFY(!window.fitInMenuAction()->isEnabled());
+    QVERIFY(!window.zoomInMenuAction()->isEnabled());
+    QVERIFY(!window.zoomOutMenuAction()->isEnabled());
+
+    // The shortcuts of disabled items do nothing.
+    QSignalSpy save(window.saveMenuAction(), &QAction::triggered);
+    QSignalSpy actual(window.actualSizeMenuAction(), &QAction::triggered);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(save.count(), 0);
+    QCOMPARE(actual.count(), 0);
+}
+
+void TestMainWindow::germanMenus()
+{
+    QCoreApplication::removeTranslator(&english);
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(":/qm/language_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    MainWindow window;
+    QCoreApplication::removeTranslator(&german);
+
+    QStringList titles;
+    for (QAction *menuAction : window.menuBar()->actions())
+        titles << menuAction->text();
+    QCOMPARE(titles, QStringList({"Datei", "Ansicht", "Hilfe"}));
+    // Shortcuts keep working whatever the language: "Ctrl+0" has no translation.
+    QCOMPARE(window.actualSizeMenuAction()->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_0));
+}
+
+void TestMainWindow::mergeErrorText_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("sizes differ") << -2
+                                  << "Sorry, the source images resolution must be the same for each photo in "
+                                     "the set.";
+    QTest::newRow("unreadable") << -1
+                                << "The selected image cannot be opened. It is either damaged or unsupported.";
+    QTest::newRow("no picture with code 0") << 0 << "Unable to create HDR.";
+    QTest::newRow("other code") << -7 << "Unable to create HDR.";
+}
+
+void TestMainWindow::mergeErrorText()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    MainWindow window;
+    QCOMPARE(window.mergeErrorText(code), text);
+}
+
+void TestMainWindow::closesWithoutPromptOnPhotoSetPage()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.close());
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
