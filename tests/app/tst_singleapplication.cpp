@@ -21,9 +21,6 @@ namespace {
 std::unique_ptr<QProcess> startHelper(const QStringList &arguments = {})
 {
     auto process = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process->setProcessEnvironment(env);
     process->start(QStringLiteral(INSTANCE_HELPER), arguments);
     return process;
 }
@@ -143,9 +140,6 @@ void TestSingleApplication::secondStartAnnouncesAndExits()
 {
     QSignalSpy started(qApp, SIGNAL(instanceStarted()));
     QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    second.setProcessEnvironment(env);
     second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-instance")});
     QVERIFY(second.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 10000);
@@ -289,7 +283,7 @@ void TestSingleApplication::tenStartsGiveOnePrimary()
     QCOMPARE(primaries, 1);
     // The primary heard every refused start (some may have given up before it listened).
     quitHelper(*primary);
-    QCOMPARE(primary->exitCode(), 0);
+    QVERIFY2(primary->exitCode() == 0, primary->readAllStandardError().constData());
 }
 
 void TestSingleApplication::killedPrimaryDoesNotBlockNextStart()
