@@ -10,5 +10,5 @@ function(tvx_add_test name)
     set(ARG_TIMEOUT 600)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "TELLVOX_TESTDATA=${TELLVOX_TESTDATA};QT_LOGGING_RULES=qt.qpa.*=false")
+    ENVIRONMENT "TELLVOX_TESTDATA=${TELLVOX_TESTDATA};QT_LOGGING_RULES=qt.qpa.*=false;QTEST_FUNCTION_TIMEOUT=120000")
 endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The name filter of the open dialog: JPEG, PNG and the camera RAW types the plug-in decodes.
+extern const char *const OpenFilesFilter;
+// The three types the save dialog offers, joined with ";;".
+extern const char *const SaveFileFilters;
+
+// Runs the open dialog; on acceptance files receives the picked paths. Returns the dialog's result.
+int getOpenFiles(QWidget *parent, QStringList &files, const QString &folder, QFileDialog::FileMode mode);
+
+// Runs the save dialog; on acceptance path receives the chosen file, with the suffix of the chosen
+// type added when the user typed none. Returns the dialog's result.
+int getSaveFile(QWidget *parent, QString &path, const QString &folder, const QString &filterChoice);

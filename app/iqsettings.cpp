@@ -1,0 +1,76 @@
+#include "iqsettings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+const QString LastOpenTileDirKey = QStringLiteral("/app/lastOpenTileDir");
+const QString LastSaveDirKey = QStringLiteral("/app/lastSaveDir");
+} // namespace
+
+IQSettings *IQSettings::instance()
+{
+    // Kept until the process ends.
+    static IQSettings *holder = new IQSettings();
+    return holder;
+}
+
+IQSettings::IQSettings()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir dir(folder);
+    if (!dir.exists())
+        dir.mkdir(folder);
+    m_settings = new QSettings(folder + QStringLiteral("/IQSettings.ini"), QSettings::IniFormat);
+    m_settings->setAtomicSyncRequired(true);
+}
+
+IQSettings::~IQSettings()
+{
+    delete m_settings;
+}
+
+QString IQSettings::fileName() const
+{
+    return m_settings->fileName();
+}
+
+QString IQSettings::folderOrFallback(const QString &stored)
+{
+    if (!stored.isEmpty() && QDir(stored).exists())
+        return stored;
+    const QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? QDir::currentPath() : pictures.last();
+}
+
+QString IQSettings::folder(const QString &key) const
+{
+    return folderOrFallback(m_settings->value(key).toString());
+}
+
+void IQSettings::setFolder(const QString &key, const QString &folder)
+{
+    m_settings->setValue(key, folder);
+    m_settings->sync();
+}
+
+QString IQSettings::lastOpenTileDir() const
+{
+    return folder(LastOpenTileDirKey);
+}
+
+void IQSettings::setLastOpenTileDir(const QString &folder)
+{
+    setFolder(LastOpenTileDirKey, folder);
+}
+
+QString IQSettings::lastSaveDir() const
+{
+    return folder(LastSaveDirKey);
+}
+
+void IQSettings::setLastSaveDir(const QString &folder)
+{
+    setFolder(LastSaveDirKey, folder);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// The program's persistent settings: an INI file in the user's application-data folder that
+// remembers where photos were last picked and where saving starts.
+class IQSettings
+{
+public:
+    static IQSettings *instance();
+
+    QString lastOpenTileDir() const;
+    void setLastOpenTileDir(const QString &folder);
+    QString lastSaveDir() const;
+    void setLastSaveDir(const QString &folder);
+
+    QString fileName() const;
+
+    // A stored folder that no longer exists gives way to the pictures folder (or the current one).
+    static QString folderOrFallback(const QString &stored);
+
+private:
+    IQSettings();
+    ~IQSettings();
+    IQSettings(const IQSettings &) = delete;
+    IQSettings &operator=(const IQSettings &) = delete;
+
+    QString folder(const QString &key) const;
+    void setFolder(const QString &key, const QString &folder);
+
+    QSettings *m_settings;
+};
