@@ -1,0 +1,33 @@
+#ifndef IQEXIFENTRY_H
+#define IQEXIFENTRY_H
+
+#include <cstdint>
+
+// One 12-byte IFD entry, fields already in host byte order.
+struct IQExifEntry
+{
+    enum Type : uint16_t
+    {
+        Byte = 1,
+        Ascii = 2,
+        Short = 3,
+        Long = 4,
+        Rational = 5,
+        Undefined = 7,
+        SLong = 9,
+        SRational = 10
+    };
+
+    uint16_t tag = 0;
+    uint16_t type = 0;
+    uint32_t count = 0;
+    uint32_t valueField = 0;
+    // False when the entry lies outside the data, has a type we do not know, or its
+    // values run past the data: such an entry matches no tag.
+    bool usable = false;
+    // First value of a RATIONAL entry; the only value anyone reads.
+    uint32_t numerator = 0;
+    uint32_t denominator = 0;
+};
+
+#endif // IQEXIFENTRY_H

@@ -1,0 +1,162 @@
+#include "iqexifrecord.h"
+
+#include <cstring>
+
+namespace {
+
+// TIFF offsets count from the TIFF header, which follows "Exif\0\0".
+constexpr uint64_t TiffStart = 6;
+
+} // namespace
+
+void IQExifRecord::clear()
+{
+    m_exposureTime = 0.0;
+    m_littleEndian = true;
+}
+
+uint16_t IQExifRecord::read16(const unsigned char *p) const
+{
+    if (m_littleEndian)
+        return uint16_t(p[0] | (p[1] << 8));
+    return uint16_t((p[0] << 8) | p[1]);
+}
+
+uint32_t IQExifRecord::read32(const unsigned char *p) const
+{
+    if (m_littleEndian)
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+int IQExifRecord::parseJpeg(const unsigned char *data, unsigned int size)
+{
+    clear();
+
+    uint64_t n = size;
+    if (!data || n < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return NotJpeg;
+
+    // Whatever follows the last end-of-image marker is not part of the picture.
+    while (n > 2 && !(data[n - 2] == 0xFF && data[n - 1] == 0xD9))
+        --n;
+    if (n <= 2)
+        return NotJpeg;
+
+    // The first FF E1 pair anywhere counts; markers are not walked one by one.
+    uint64_t i = 0;
+    while (i + 1 < n && !(data[i] == 0xFF && data[i + 1] == 0xE1))
+        ++i;
+    if (i + 1 >= n || i + 4 > n)
+        return NoExif;
+
+    const uint64_t length = (uint64_t(data[i + 2]) << 8) | data[i + 3];
+    if (i + 2 + length > n || length < 16)
+        return Damaged;
+
+    return parseExifSegment(data + i + 4, unsigned(n - i - 4));
+}
+
+int IQExifRecord::parseExifSegment(const unsigned char *segment, unsigned int size)
+{
+    static const unsigned char exifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
+    const uint64_t n = size;
+
+    clear();
+    if (!segment || n < 6 || std::memcmp(segment, exifHeader, 6) != 0)
+        return NoExif;
+    if (n < 14)
+        return Damaged;
+
+    if (segment[6] == 'I' && segment[7] == 'I')
+        m_littleEndian = true;
+    else if (segment[6] == 'M' && segment[7] == 'M')
+        m_littleEndian = false;
+    else
+        return BadByteOrder;
+    if (read16(segment + 8) != 42)
+        return Damaged;
+
+    const uint64_t ifd0 = read32(segment + 10);
+    if (!(ifd0 + TiffStart < n && ifd0 + 8 <= n))
+        return Damaged;
+    const uint64_t ifd0Count = read16(segment + ifd0 + TiffStart);
+    if (ifd0 + 12 + 12 * ifd0Count > n)
+        return Damaged;
+
+    // A missing sub-IFD stays at n, which the checks below skip.
+    uint64_t exifIfd = n;
+    uint64_t gpsIfd = n;
+    for (uint64_t k = 0; k < ifd0Count; ++k) {
+        const IQExifEntry entry = readEntry(segment, n, ifd0 + 8 + 12 * k);
+        if (!entry.usable)
+            continue;
+        if (entry.tag == ExifIfdTag)
+            exifIfd = uint64_t(entry.valueField) + TiffStart;
+        else if (entry.tag == GpsIfdTag)
+            gpsIfd = uint64_t(entry.valueField) + TiffStart;
+    }
+
+    if (exifIfd + 4 <= n) {
+        const uint64_t count = read16(segment + exifIfd);
+        if (exifIfd + 6 + 12 * count > n)
+            return Damaged;
+        for (uint64_t k = 0; k < count; ++k) {
+            const IQExifEntry entry = readEntry(segment, n, exifIfd + 2 + 12 * k);
+            if (entry.usable && entry.tag == ExposureTimeTag && entry.type == IQExifEntry::Rational &&
+                entry.count >= 1) {
+                m_exposureTime =
+                    entry.denominator == 0 ? 0.0 : double(entry.numerator) / double(entry.denominator);
+            }
+        }
+    }
+
+    // The GPS entries are not needed, but a damaged GPS IFD still marks the file as damaged.
+    if (gpsIfd + 4 <= n) {
+        const uint64_t count = read16(segment + gpsIfd);
+        if (gpsIfd + 6 + 12 * count > n)
+            return Damaged;
+    }
+
+    return Success;
+}
+
+IQExifEntry IQExifRecord::readEntry(const unsigned char *segment, uint64_t size, uint64_t pos) const
+{
+    IQExifEntry entry;
+    if (pos + 12 > size)
+        return entry;
+
+    const unsigned char *p = segment + pos;
+    entry.tag = read16(p);
+    entry.type = read16(p + 2);
+    entry.count = read32(p + 4);
+    entry.valueField = read32(p + 8);
+
+    switch (entry.type) {
+    case IQExifEntry::Byte:
+    case IQExifEntry::Ascii:
+    case IQExifEntry::Short:
+    case IQExifEntry::Long:
+    case IQExifEntry::Undefined:
+    case IQExifEntry::SLong:
+    case IQExifEntry::SRational:
+        entry.usable = true;
+        break;
+    case IQExifEntry::Rational: {
+        // RATIONAL values never fit in the value field, so it always holds their offset.
+        const uint64_t values = uint64_t(entry.valueField) + TiffStart;
+        if (values + 8 * uint64_t(entry.count) > size)
+            return entry;
+        if (entry.count >= 1) {
+            entry.numerator = read32(segment + values);
+            entry.denominator = read32(segment + values + 4);
+        }
+        entry.usable = true;
+        break;
+    }
+    default:
+        break;
+    }
+    return entry;
+}

@@ -1,0 +1,314 @@
+#include "iqexifrecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Builds a TIFF structure in either byte order: header, IFD0 with pointers to an Exif IFD and a
+// GPS IFD, the Exif IFD with ExposureTime, its RATIONAL value, and a one-entry GPS IFD. The
+// positions of every field are fixed, so rows can damage exactly one of them.
+class ExifFixture
+{
+public:
+    // TIFF offsets of the parts.
+    enum : int
+    {
+        Ifd0 = 8,
+        ExifPointerEntry = Ifd0 + 2,
+        GpsPointerEntry = Ifd0 + 2 + 12,
+        ExifIfd = Ifd0 + 2 + 2 * 12 + 4,
+        ExposureEntry = ExifIfd + 2,
+        ExposureValue = ExifIfd + 2 + 12 + 4,
+        GpsIfd = ExposureValue + 8,
+        TiffSize = GpsIfd + 2 + 12 + 4
+    };
+
+    ExifFixture(bool bigEndian, quint32 numerator, quint32 denominator) : m_bigEndian(bigEndian)
+    {
+        m_tiff.fill('\0', TiffSize);
+        m_tiff[0] = m_tiff[1] = bigEndian ? 'M' : 'I';
+        put16(2, 42);
+        put32(4, Ifd0);
+        put16(Ifd0, 2);
+        putEntry(ExifPointerEntry, 0x8769, 4, 1, ExifIfd);
+        putEntry(GpsPointerEntry, 0x8825, 4, 1, GpsIfd);
+        put16(ExifIfd, 1);
+        putEntry(ExposureEntry, 0x829A, 5, 1, ExposureValue);
+        put32(ExposureValue, numerator);
+        put32(ExposureValue + 4, denominator);
+        put16(GpsIfd, 1);
+        putEntry(GpsIfd + 2, 0x0000, 1, 4, 0x02020000);
+    }
+
+    void put16(int offset, quint16 value)
+    {
+        const quint16 v = m_bigEndian ? qToBigEndian(value) : qToLittleEndian(value);
+        std::memcpy(m_tiff.data() + offset, &v, 2);
+    }
+    void put32(int offset, quint32 value)
+    {
+        const quint32 v = m_bigEndian ? qToBigEndian(value) : qToLittleEndian(value);
+        std::memcpy(m_tiff.data() + offset, &v, 4);
+    }
+    void putEntry(int offset, quint16 tag, quint16 type, quint32 count, quint32 value)
+    {
+        put16(offset, tag);
+        put16(offset + 2, type);
+        put32(offset + 4, count);
+        put32(offset + 8, value);
+    }
+    QByteArray &tiff() { return m_tiff; }
+
+    QByteArray segment() const { return QByteArray("Exif\0\0", 6) + m_tiff; }
+
+    // SOI, optional segments, the APP1, a token scan, EOI, optional trailing bytes.
+    QByteArray jpeg(const QByteArray &before = QByteArray(), const QByteArray &after = QByteArray()) const
+    {
+        return soi() + before + app1(segment()) + scan() + after;
+    }
+
+    static QByteArray soi() { return QByteArray("\xFF\xD8", 2); }
+    static QByteArray app1(const QByteArray &body) { return marker(0xE1, body); }
+    static QByteArray marker(int type, const QByteArray &body)
+    {
+        QByteArray m("\xFF", 1);
+        m.append(char(type));
+        m.append(char((body.size() + 2) >> 8));
+        m.append(char((body.size() + 2) & 0xFF));
+        return m + body;
+    }
+    static QByteArray scan() { return QByteArray("\xFF\xDA\x00\x04\x01\x02\x33\x44\xFF\xD9", 10); }
+
+private:
+    bool m_bigEndian;
+    QByteArray m_tiff;
+};
+
+QByteArray damaged(bool bigEndian, void (*damage)(ExifFixture &))
+{
+    ExifFixture fixture(bigEndian, 1, 160);
+    damage(fixture);
+    return fixture.jpeg();
+}
+
+// The parser gets exactly the bytes of the case, so that AddressSanitizer sees a read past them.
+int parse(IQExifRecord &record, const QByteArray &bytes, bool wholeFile)
+{
+    std::unique_ptr<unsigned char[]> copy(new unsigned char[size_t(qMax(1, bytes.size()))]);
+    std::memcpy(copy.get(), bytes.constData(), size_t(bytes.size()));
+    return wholeFile ? record.parseJpeg(copy.get(), unsigned(bytes.size()))
+                     : record.parseExifSegment(copy.get(), unsigned(bytes.size()));
+}
+
+} // namespace
+
+class TestExifRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void parse_data();
+    void parse();
+    void nullData();
+    void recordStartsFreshOnEveryParse();
+    void sampleFiles_data();
+    void sampleFiles();
+
+private:
+    QDir m_testData;
+};
+
+void TestExifRecord::initTestCase()
+{
+    m_testData.setPath(qEnvironmentVariable("TELLVOX_TESTDATA"));
+    QVERIFY2(m_testData.exists("exif"), "set TELLVOX_TESTDATA to the sample photo folder");
+}
+
+void TestExifRecord::parse_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("wholeFile");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("exposure");
+
+    const QByteArray xmp = ExifFixture::app1("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>");
+    const QByteArray jfif = ExifFixture::marker(0xE0, QByteArray("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+
+    QTest::newRow("II 1/160") << ExifFixture(false, 1, 160).jpeg() << true << 0 << 1.0 / 160;
+    QTest::newRow("MM 1/125") << ExifFixture(true, 1, 125).jpeg() << true << 0 << 0.008;
+    QTest::newRow("MM 4/1") << ExifFixture(true, 4, 1).jpeg() << true << 0 << 4.0;
+    QTest::newRow("II unsigned terms")
+        << ExifFixture(false, 0xFFFFFFFFu, 2).jpeg() << true << 0 << 4294967295.0 / 2;
+    QTest::newRow("zero denominator") << ExifFixture(false, 1, 0).jpeg() << true << 0 << 0.0;
+    QTest::newRow("JFIF APP0 first") << ExifFixture(true, 1, 30).jpeg(jfif) << true << 0 << 1.0 / 30;
+    QTest::newRow("trailing bytes after EOI")
+        << ExifFixture(false, 1, 60).jpeg(QByteArray(), QByteArray("\0\x01trailing\xFF", 12)) << true << 0
+        << 1.0 / 60;
+
+    QTest::newRow("empty") << QByteArray() << true << 1982 << 0.0;
+    QTest::newRow("three bytes") << QByteArray("\xFF\xD8\xFF", 3) << true << 1982 << 0.0;
+    QTest::newRow("no SOI") << ExifFixture(false, 1, 160).jpeg().mid(2) << true << 1982 << 0.0;
+    QTest::newRow("no EOI") << ExifFixture(false, 1, 160).jpeg().chopped(2) << true << 1982 << 0.0;
+    QTest::newRow("PNG signature") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) << true << 1982
+                                   << 0.0;
+
+    QTest::newRow("SOI and EOI only") << QByteArray("\xFF\xD8\xFF\xD9", 4) << true << 1983 << 0.0;
+    QTest::newRow("JFIF without APP1")
+        << ExifFixture::soi() + jfif + ExifFixture::scan() << true << 1983 << 0.0;
+    QTest::newRow("XMP APP1 before Exif") << ExifFixture(true, 1, 125).jpeg(xmp) << true << 1983 << 0.0;
+    QByteArray exof = ExifFixture(false, 1, 160).jpeg();
+    exof[8] = 'o';
+    QTest::newRow("APP1 body not Exif") << exof << true << 1983 << 0.0;
+
+    QByteArray byteOrder = ExifFixture(false, 1, 160).jpeg();
+    byteOrder[13] = 'M';
+    QTest::newRow("byte order IM") << byteOrder << true << 1984 << 0.0;
+
+    QTest::newRow("TIFF magic 43") << damaged(false, [](ExifFixture &f) { f.put16(2, 43); }) << true << 1985
+                                   << 0.0;
+    QByteArray longSegment = ExifFixture(false, 1, 160).jpeg();
+    longSegment[4] = char(0x7F);
+    QTest::newRow("APP1 length past the end") << longSegment << true << 1985 << 0.0;
+    QTest::newRow("APP1 marker without body")
+        << ExifFixture::soi() + QByteArray("\xFF\xE1\xFF\xD9", 4) << true << 1985 << 0.0;
+    QTest::newRow("APP1 length 15") << ExifFixture::soi() + QByteArray("\xFF\xE1\x00\x0F", 4) +
+                                           QByteArray(13, 'x') + ExifFixture::scan()
+                                    << true << 1985 << 0.0;
+    QTest::newRow("IFD0 offset past the end")
+        << damaged(false, [](ExifFixture &f) { f.put32(4, ExifFixture::TiffSize + 100); }) << true << 1985
+        << 0.0;
+    QTest::newRow("IFD0 count past the end")
+        << damaged(true, [](ExifFixture &f) { f.put16(ExifFixture::Ifd0, 40); }) << true << 1985 << 0.0;
+    QTest::newRow("Exif IFD count past the end")
+        << damaged(false, [](ExifFixture &f) { f.put16(ExifFixture::ExifIfd, 9); }) << true << 1985 << 0.0;
+    // The time has been read when the GPS IFD turns out damaged; the code still reports it.
+    QTest::newRow("GPS IFD count past the end")
+        << damaged(true, [](ExifFixture &f) { f.put16(ExifFixture::GpsIfd, 300); }) << true << 1985
+        << 1.0 / 160;
+
+    QTest::newRow("Exif IFD offset past the end")
+        << damaged(false, [](ExifFixture &f) { f.put32(ExifFixture::ExifPointerEntry + 8, 5000); }) << true
+        << 0 << 0.0;
+    QTest::newRow("Exif pointer of unknown type")
+        << damaged(true, [](ExifFixture &f) { f.put16(ExifFixture::ExifPointerEntry + 2, 8); }) << true << 0
+        << 0.0;
+    QTest::newRow("no GPS IFD") << damaged(false, [](ExifFixture &f) {
+        f.put16(ExifFixture::Ifd0, 1);
+        f.put32(ExifFixture::GpsPointerEntry, 0);
+    }) << true << 0 << 1.0 / 160;
+    QTest::newRow("ExposureTime as SRATIONAL")
+        << damaged(false, [](ExifFixture &f) { f.put16(ExifFixture::ExposureEntry + 2, 10); }) << true << 0
+        << 0.0;
+    QTest::newRow("ExposureTime count 0")
+        << damaged(true, [](ExifFixture &f) { f.put32(ExifFixture::ExposureEntry + 4, 0); }) << true << 0
+        << 0.0;
+    QTest::newRow("ExposureTime values past the end")
+        << damaged(false, [](ExifFixture &f) { f.put32(ExifFixture::ExposureEntry + 4, 20); }) << true << 0
+        << 0.0;
+
+    // Offsets and counts whose sums overflow 32 bits. Computed in 32 bits they would land back
+    // inside the buffer (or read far outside it); these files must be treated as pointing past the end.
+    QTest::newRow("IFD0 offset wraps")
+        << damaged(false, [](ExifFixture &f) { f.put32(4, 0xFFFFFFFEu); }) << true << 1985 << 0.0;
+    QTest::newRow("Exif IFD offset wraps")
+        << damaged(true, [](ExifFixture &f) { f.put32(ExifFixture::ExifPointerEntry + 8, 0xFFFFFFFAu); })
+        << true << 0 << 0.0;
+    QTest::newRow("GPS IFD offset wraps")
+        << damaged(false, [](ExifFixture &f) { f.put32(ExifFixture::GpsPointerEntry + 8, 0xFFFFFFFBu); })
+        << true << 0 << 1.0 / 160;
+    QTest::newRow("ExposureTime offset wraps")
+        << damaged(false, [](ExifFixture &f) { f.put32(ExifFixture::ExposureEntry + 8, 0xFFFFFFF8u); })
+        << true << 0 << 0.0;
+    QTest::newRow("ExposureTime count wraps")
+        << damaged(true, [](ExifFixture &f) { f.put32(ExifFixture::ExposureEntry + 4, 0x20000000u); }) << true
+        << 0 << 0.0;
+
+    const QByteArray segment = ExifFixture(false, 1, 8).segment();
+    QTest::newRow("segment") << segment << false << 0 << 0.125;
+    QTest::newRow("segment of 5 bytes") << segment.left(5) << false << 1983 << 0.0;
+    QTest::newRow("segment of 13 bytes") << segment.left(13) << false << 1985 << 0.0;
+    QTest::newRow("segment header only") << segment.left(14) << false << 1985 << 0.0;
+}
+
+void TestExifRecord::parse()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, wholeFile);
+    QFETCH(int, code);
+    QFETCH(double, exposure);
+
+    IQExifRecord record;
+    QCOMPARE(::parse(record, bytes, wholeFile), code);
+    QCOMPARE(record.exposureTime(), exposure);
+}
+
+void TestExifRecord::nullData()
+{
+    IQExifRecord record;
+    QCOMPARE(record.parseJpeg(nullptr, 100), 1982);
+    QCOMPARE(record.parseExifSegment(nullptr, 100), 1983);
+}
+
+void TestExifRecord::recordStartsFreshOnEveryParse()
+{
+    IQExifRecord record;
+    QCOMPARE(::parse(record, ExifFixture(true, 1, 4).jpeg(), true), 0);
+    QCOMPARE(record.exposureTime(), 0.25);
+    QCOMPARE(::parse(record, QByteArray("not a jpeg"), true), 1982);
+    QCOMPARE(record.exposureTime(), 0.0);
+    QCOMPARE(::parse(record, ExifFixture(false, 1, 4).jpeg(), true), 0);
+    QCOMPARE(record.exposureTime(), 0.25);
+    QVERIFY(record.isLittleEndian());
+    QCOMPARE(::parse(record,
+                     damaged(true, [](ExifFixture &f) { f.put16(ExifFixture::ExposureEntry + 2, 3); }), true),
+             0);
+    QCOMPARE(record.exposureTime(), 0.0);
+    QVERIFY(!record.isLittleEndian());
+}
+
+void TestExifRecord::sampleFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("exposure");
+
+    QTest::newRow("canon_40d_le") << "exif/canon_40d_le.jpg" << 0 << 1.0 / 160;
+    QTest::newRow("minolta_z3_be") << "exif/minolta_z3_be.jpg" << 0 << 1.0 / 40;
+    QTest::newRow("odd_rational_be") << "exif/odd_rational_be.jpg" << 0 << 10000.0 / 1140250;
+    QTest::newRow("large_rational_le") << "exif/large_rational_le.jpg" << 0 << 2147484.0 / 1073741824;
+    QTest::newRow("long_4s_le") << "exif/long_4s_le.jpg" << 0 << 4.0;
+    QTest::newRow("orientation6_le") << "exif/orientation6_le.jpg" << 0 << 1.0 / 60;
+    QTest::newRow("no_exposure_time_be") << "exif/no_exposure_time_be.jpg" << 0 << 0.0;
+    QTest::newRow("xmp_app1_before_exif") << "exif/xmp_app1_before_exif.jpg" << 1983 << 0.0;
+    QTest::newRow("no_exif_jfif_only") << "exif/no_exif_jfif_only.jpg" << 1983 << 0.0;
+    QTest::newRow("no_app1_vendor_app12") << "exif/no_app1_vendor_app12.jpg" << 1983 << 0.0;
+    QTest::newRow("no_app_segments") << "exif/no_app_segments.jpg" << 1983 << 0.0;
+    QTest::newRow("room 0 (MM, 2 s)") << "brackets/room/stack_room_exp_0.jpg" << 0 << 2.0;
+    QTest::newRow("room 6 (MM, 1/4000)") << "brackets/room/stack_room_exp_6.jpg" << 0 << 1.0 / 4000;
+    QTest::newRow("ghost 0959 (II, 1/25)") << "brackets/ghost/IMG_0959.JPG" << 0 << 1.0 / 25;
+    QTest::newRow("PNG") << "brackets/memorial/memorial0062.png" << 1982 << 0.0;
+    QTest::newRow("CRW") << "raw/canon_eos_d30.crw" << 1982 << 0.0;
+    QTest::newRow("NEF") << "raw/nikon_d7100_preview_only.nef" << 1982 << 0.0;
+}
+
+void TestExifRecord::sampleFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(int, code);
+    QFETCH(double, exposure);
+
+    QFile in(m_testData.filePath(file));
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(in.fileName()));
+    IQExifRecord record;
+    QCOMPARE(::parse(record, in.readAll(), true), code);
+    QCOMPARE(record.exposureTime(), exposure);
+}
+
+QTEST_GUILESS_MAIN(TestExifRecord)
+#include "tst_exifrecord.moc"

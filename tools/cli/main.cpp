@@ -1,0 +1,67 @@
+#include "exifcommand.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+struct Command
+{
+    const char *name;
+    const char *summary;
+    int (*run)(const QStringList &arguments);
+};
+
+const Command commands[] = {
+    {"exif", QT_TRANSLATE_NOOP("main", "Print the EXIF exposure time of JPEG files."), runExif},
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("tellvox-hdr-cli");
+    QCoreApplication::setApplicationVersion(TELLVOX_VERSION);
+
+    // The first argument that is not an option names the command; it and all that follows
+    // go to the command's own parser.
+    const QStringList arguments = QCoreApplication::arguments();
+    int commandIndex = 1;
+    while (commandIndex < arguments.size() && arguments.at(commandIndex).startsWith('-'))
+        ++commandIndex;
+
+    QString description =
+        QCoreApplication::translate("main", "Tellvox HDR on the command line.\n\nCommands:");
+    for (const Command &command : commands)
+        description += QString("\n  %1  %2")
+                           .arg(command.name, -8)
+                           .arg(QCoreApplication::translate("main", command.summary));
+    description += QCoreApplication::translate(
+        "main", "\n\nRun \"tellvox-hdr-cli COMMAND --help\" for a command's options.");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("command", QCoreApplication::translate("main", "The command to run."),
+                                 "COMMAND [ARGUMENTS...]");
+    parser.process(arguments.mid(0, commandIndex));
+
+    if (commandIndex >= arguments.size()) {
+        std::fprintf(stderr, "%s\n", qPrintable(QCoreApplication::translate("main", "No command given.")));
+        parser.showHelp(1);
+    }
+
+    const QString name = arguments.at(commandIndex);
+    for (const Command &command : commands) {
+        if (name == QLatin1String(command.name))
+            return command.run(QStringList(arguments.first()) + arguments.mid(commandIndex));
+    }
+    std::fprintf(
+        stderr, "%s\n",
+        qPrintable(QCoreApplication::translate("main", "Unknown command \"%1\"; see --help.").arg(name)));
+    return 1;
+}
