@@ -1,0 +1,88 @@
+#ifndef IQHDRENGINE_H
+#define IQHDRENGINE_H
+
+#include "iqexposureitem.h"
+#include "iqexposureset.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QVector>
+#include <opencv2/core.hpp>
+
+#include <functional>
+#include <vector>
+
+// The process-wide HDR engine: holds the photo set, reads and orders it by exposure, aligns,
+// calibrates and merges it into a radiance map, and tone-maps that map into an 8-bit picture.
+// setFiles runs on the GUI thread before a worker starts; everything else on the worker.
+class IQHDREngine
+{
+public:
+    enum Result
+    {
+        Success = 0,
+        ReadFailed = -1,
+        SizeMismatch = -2
+    };
+
+    enum class Stage
+    {
+        Reading, // index: the picture being read, in list order
+        Aligning,
+        Calibrating, // only with EXIF exposure times
+        Merging,
+        ToneMapping
+    };
+    // Called on the thread that runs the engine, before each stage; count is the number of
+    // photos in the set. It sees the work, it cannot change it.
+    using ProgressObserver = std::function<void(Stage stage, int index, int count)>;
+
+    // The two heavy stages, exchangeable for faster forms with the same results.
+    using MergeStage =
+        std::function<void(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
+                           const cv::Mat &response, cv::Mat &hdr)>;
+    // Radiance map to 8-bit B, G, R.
+    using ToneMapStage = std::function<cv::Mat(const cv::Mat &hdr, float gamma, float intensity,
+                                               float lightAdapt, float colorAdapt)>;
+
+    static IQHDREngine *instance();
+
+    // Replaces the photo set; every exposure starts at 0.
+    void setFiles(const QStringList &files);
+    // Success, ReadFailed or SizeMismatch. Returns Success at once while a map is computed.
+    int createHDR();
+    // The radiance map as QImage::Format_RGB888; null when there is no map.
+    QImage toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt);
+    // Forgets the set and the map.
+    void clear();
+
+    const QVector<IQExposureItem> &items() const { return m_items; }
+    // 32-bit float, B, G, R; empty until createHDR succeeds.
+    const cv::Mat &hdr() const { return m_hdr; }
+    bool isComputed() const { return m_computed; }
+
+    // The two halves of createHDR. readExposureSet: exposure values (EXIF times when every
+    // readable file has a distinct one, else brightness estimates), decoding, the size check,
+    // the order and the reference picture; returns a Result. mergeExposureSet: alignment,
+    // calibration (EXIF mode only) and the merge into hdr(); it consumes the set's pictures.
+    int readExposureSet(IQExposureSet &set);
+    void mergeExposureSet(IQExposureSet &set);
+
+    void setProgressObserver(ProgressObserver observer) { m_observer = std::move(observer); }
+    // An empty function restores the default stage.
+    void setMergeStage(MergeStage stage);
+    void setToneMapStage(ToneMapStage stage);
+
+private:
+    IQHDREngine();
+    void report(Stage stage, int index = 0) const;
+
+    QVector<IQExposureItem> m_items;
+    cv::Mat m_hdr;
+    bool m_computed = false;
+    ProgressObserver m_observer;
+    MergeStage m_merge;
+    ToneMapStage m_toneMap;
+};
+
+#endif // IQHDRENGINE_H

@@ -1,0 +1,33 @@
+#include "iqhdrthread.h"
+
+#include "iqhdrengine.h"
+
+#include <QDebug>
+
+#include <exception>
+
+IQHDRThread::IQHDRThread(IQHDREngine *engine, float gamma, float intensity, float lightAdapt,
+                         float colorAdapt)
+    : QThread(nullptr), m_engine(engine), m_gamma(gamma), m_intensity(intensity), m_lightAdapt(lightAdapt),
+      m_colorAdapt(colorAdapt)
+{
+}
+
+void IQHDRThread::run()
+{
+    QImage image;
+    int code = 0;
+    // An exception must not leave the thread: it would end the program. A library failure
+    // (out of memory on a large set, say) is reported as a run without a picture.
+    try {
+        code = m_engine->createHDR();
+        if (code == 0)
+            image = m_engine->toneMap(m_gamma, m_intensity, m_lightAdapt, m_colorAdapt);
+    } catch (const std::exception &e) {
+        qDebug() << e.what();
+        image = QImage();
+        code = 0;
+    }
+    m_engine->clear();
+    emit threadFinished(image, code);
+}

@@ -1,0 +1,33 @@
+#ifndef IQHDRTHREAD_H
+#define IQHDRTHREAD_H
+
+#include <QImage>
+#include <QRunnable>
+#include <QThread>
+
+class IQHDREngine;
+
+// Runs the engine's whole path (createHDR, then toneMap on success) off the GUI thread and
+// reports once through threadFinished: the picture with code 0, or a null picture with the
+// engine's code. The engine is cleared after every run.
+class IQHDRThread : public QThread, public QRunnable
+{
+    Q_OBJECT
+
+public:
+    IQHDRThread(IQHDREngine *engine, float gamma, float intensity, float lightAdapt, float colorAdapt);
+
+    void run() override;
+
+signals:
+    void threadFinished(QImage image, int errorCode);
+
+private:
+    IQHDREngine *m_engine;
+    float m_gamma;
+    float m_intensity;
+    float m_lightAdapt;
+    float m_colorAdapt;
+};
+
+#endif // IQHDRTHREAD_H

@@ -1,0 +1,160 @@
+#include "hdrtestdata.h"
+#include "iqhdrengine.h"
+#include "iqhdrthread.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <new>
+
+namespace {
+
+struct RunResult
+{
+    int signalCount = 0;
+    QImage image;
+    int code = 1;
+    bool workerDeleted = false;
+};
+
+// Starts one worker as the main window does (finished -> deleteLater) and waits for its end.
+RunResult runWorker(IQHDREngine *engine)
+{
+    RunResult result;
+    QPointer<IQHDRThread> worker = new IQHDRThread(engine, 1.5f, 0.0f, 0.0f, 0.0f);
+    QSignalSpy finished(worker.data(), &IQHDRThread::threadFinished);
+    QObject::connect(worker.data(), &QThread::finished, worker.data(), &QObject::deleteLater);
+    worker->start();
+    if (!QTest::qWaitFor([&] { return worker.isNull(); }, 120000))
+        return result;
+    result.workerDeleted = true;
+    result.signalCount = finished.count();
+    if (result.signalCount == 1) {
+        result.image = finished.at(0).at(0).value<QImage>();
+        result.code = finished.at(0).at(1).toInt();
+    }
+    return result;
+}
+
+void expectCleared(IQHDREngine *engine)
+{
+    QVERIFY(engine->items().isEmpty());
+    QVERIFY(engine->hdr().empty());
+    QVERIFY(!engine->isComputed());
+}
+
+} // namespace
+
+class TestHdrThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void successfulRun();
+    void failedRuns_data();
+    void failedRuns();
+    void secondAttemptNeedsNewFiles();
+    void runnableBase();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+void TestHdrThread::initTestCase()
+{
+    QVERIFY2(testDataDir().exists("brackets"), "set TELLVOX_TESTDATA to the sample photo folder");
+    qRegisterMetaType<QImage>();
+}
+
+void TestHdrThread::cleanup()
+{
+    IQHDREngine::instance()->clear();
+    IQHDREngine::instance()->setMergeStage(nullptr);
+}
+
+void TestHdrThread::successfulRun()
+{
+    IQHDREngine *engine = IQHDREngine::instance();
+    const QStringList files = bracketFiles("ghost");
+    engine->setFiles(files);
+    QCOMPARE(engine->createHDR(), 0);
+    const QImage direct = engine->toneMap(1.5f, 0.0f, 0.0f, 0.0f);
+    engine->clear();
+
+    engine->setFiles(files);
+    const RunResult run = runWorker(engine);
+    QVERIFY(run.workerDeleted);
+    QCOMPARE(run.signalCount, 1);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.image.format(), QImage::Format_RGB888);
+    QCOMPARE(run.image.size(), QSize(900, 600));
+    QCOMPARE(run.image, direct);
+    expectCleared(engine);
+}
+
+void TestHdrThread::failedRuns_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("mergeThrows");
+    QTest::addColumn<int>("code");
+
+    const QString ghost = bracketFiles("ghost").first();
+    const QString room = bracketFiles("room").first();
+    QTest::newRow("unreadable file") << QStringList{ghost, m_folder.filePath("missing.jpg"), ghost} << false
+                                     << -1;
+    QTest::newRow("sizes differ") << QStringList{ghost, room, ghost} << false << -2;
+    // A library failure inside the run (out of memory, say) must not end the program.
+    QTest::newRow("merge fails") << bracketFiles("ghost") << true << 0;
+}
+
+void TestHdrThread::failedRuns()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, mergeThrows);
+    QFETCH(int, code);
+    IQHDREngine *engine = IQHDREngine::instance();
+    if (mergeThrows) {
+        engine->setMergeStage([](const std::vector<cv::Mat> &, const std::vector<float> &, const cv::Mat &,
+                                 cv::Mat &) { throw std::bad_alloc(); });
+    }
+    engine->setFiles(files);
+    const RunResult run = runWorker(engine);
+    QVERIFY(run.workerDeleted);
+    QCOMPARE(run.signalCount, 1);
+    QCOMPARE(run.code, code);
+    QVERIFY(run.image.isNull());
+    expectCleared(engine);
+}
+
+void TestHdrThread::secondAttemptNeedsNewFiles()
+{
+    IQHDREngine *engine = IQHDREngine::instance();
+    engine->setFiles(bracketFiles("ghost"));
+    QCOMPARE(runWorker(engine).code, 0);
+
+    // The first run cleared the engine: without new files there is nothing to merge.
+    const RunResult again = runWorker(engine);
+    QCOMPARE(again.signalCount, 1);
+    QVERIFY(again.image.isNull());
+    QCOMPARE(again.code, 0);
+
+    engine->setFiles(bracketFiles("ghost"));
+    const RunResult third = runWorker(engine);
+    QCOMPARE(third.code, 0);
+    QVERIFY(!third.image.isNull());
+}
+
+void TestHdrThread::runnableBase()
+{
+    IQHDRThread worker(IQHDREngine::instance(), 1.5f, 0.0f, 0.0f, 0.0f);
+    QCOMPARE(worker.qt_metacast("QRunnable"), static_cast<void *>(static_cast<QRunnable *>(&worker)));
+    QVERIFY(worker.autoDelete());
+    QVERIFY(worker.parent() == nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestHdrThread)
+#include "tst_hdrthread.moc"
