@@ -1,0 +1,463 @@
+// The per-pixel code of AdjustPipeline. Compiled twice: as it is for the baseline instruction set,
+// and through adjustkernel_avx2.cpp with AVX2 enabled under another namespace; the pipeline picks
+// one at run time. Both give the same bytes as the stage-by-stage routines.
+//
+// A row is processed in runs of kRun pixels that stay in L1 while every stage passes over them:
+// first the table stages pixel by pixel (byte table, saturation, Concept Art), then the arithmetic
+// stages (Black/White, colour filter, vignetting), which the AVX2 form does 16 pixels at a time.
+
+#include "adjustpipeline.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#ifdef __AVX2__
+#include <immintrin.h>
+#endif
+
+#ifndef TVX_KERNEL_NAMESPACE
+#define TVX_KERNEL_NAMESPACE kernel_baseline
+#endif
+
+namespace tvx {
+namespace TVX_KERNEL_NAMESPACE {
+
+namespace {
+
+constexpr int kRun = 256;
+
+// Field layout of AdjustTables::conceptArtBlend words.
+constexpr int kFieldBits = 21;
+constexpr int kGreenStep = 256;
+constexpr int kRedStep = 17 * 256;
+
+inline int32_t clampByte(int32_t v)
+{
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+template <bool Table, bool Saturation, bool Concept>
+void tableStages(const AdjustTables &t, uint8_t *__restrict pixels, int count)
+{
+    const uint8_t *byteTable = t.byteTable;
+    const int32_t *base = t.saturationBase;
+    const int32_t *offsets = t.saturationOffset;
+    const uint8_t *after = t.afterSaturation + 256;
+    const uint64_t *blend = t.conceptArtBlend;
+    for (int i = 0; i < count; ++i) {
+        uint32_t b = pixels[3 * i], g = pixels[3 * i + 1], r = pixels[3 * i + 2];
+        if (Table) {
+            b = byteTable[b];
+            g = byteTable[g];
+            r = byteTable[r];
+        }
+        if (Saturation) {
+            // A grey pixel maps onto itself here (base[v] + offset[v] == 128 v), so the plain
+            // form's grey test is not needed.
+            const int32_t offset = offsets[std::max(std::max(b, g), r)];
+            b = after[(base[b] + offset) >> 7];
+            g = after[(base[g] + offset) >> 7];
+            r = after[(base[r] + offset) >> 7];
+        }
+        if (Concept) {
+            // Six independent products were measured faster than the three of the difference form.
+            const uint64_t fg = g & 15, fr = r & 15;
+            const uint64_t *p = blend + ((r >> 4) * 17 + (g >> 4)) * 256 + b;
+            const uint64_t low = (16 - fg) * p[0] + fg * p[kGreenStep];
+            const uint64_t high = (16 - fg) * p[kRedStep] + fg * p[kRedStep + kGreenStep];
+            const uint64_t sum = (16 - fr) * low + fr * high;
+            b = static_cast<uint32_t>(sum >> 12) & 0xff;
+            g = static_cast<uint32_t>(sum >> (kFieldBits + 12)) & 0xff;
+            r = static_cast<uint32_t>(sum >> (2 * kFieldBits + 12)) & 0xff;
+        }
+        pixels[3 * i] = static_cast<uint8_t>(b);
+        pixels[3 * i + 1] = static_cast<uint8_t>(g);
+        pixels[3 * i + 2] = static_cast<uint8_t>(r);
+    }
+}
+
+using TableStages = void (*)(const AdjustTables &, uint8_t *, int);
+
+TableStages pickTableStages(bool table, bool saturation, bool concept)
+{
+    switch ((table ? 4 : 0) | (saturation ? 2 : 0) | (concept ? 1 : 0)) {
+    case 0:
+        return nullptr;
+    case 1:
+        return &tableStages<false, false, true>;
+    case 2:
+        return &tableStages<false, true, false>;
+    case 3:
+        return &tableStages<false, true, true>;
+    case 4:
+        return &tableStages<true, false, false>;
+    case 5:
+        return &tableStages<true, false, true>;
+    case 6:
+        return &tableStages<true, true, false>;
+    default:
+        return &tableStages<true, true, true>;
+    }
+}
+
+// The arithmetic stages for pixels [first, count) of a run, one pixel at a time. `gains` is null
+// without vignetting.
+void arithmeticStagesPlain(const AdjustTables &t, uint8_t *__restrict pixels, int first, int count,
+                           const int32_t *__restrict gains)
+{
+    const bool blackWhite = t.effect == AdjustTables::BlackWhite;
+    const int32_t yf = t.filterY, uf = t.filterU, vf = t.filterV, blend = t.filterBlend;
+    for (int i = first; i < count; ++i) {
+        int32_t b = pixels[3 * i], g = pixels[3 * i + 1], r = pixels[3 * i + 2];
+        if (blackWhite) {
+            b = g = r = (306 * r + 601 * g + 117 * b) >> 10;
+        }
+        if (t.hasFilter) {
+            const int32_t luma = (306 * r + 601 * g + 117 * b) >> 10;
+            const int32_t u = (513 * b - 340 * g - 173 * r) >> 10;
+            const int32_t v = (512 * r - 429 * g - 83 * b) >> 10;
+            const int32_t ut = (uf * luma + yf * u) >> 8;
+            const int32_t vt = (vf * luma + yf * v) >> 8;
+            const int32_t um = (u * (1024 - blend) + ut * blend) >> 10;
+            const int32_t vm = (v * (1024 - blend) + vt * blend) >> 10;
+            const int32_t w = std::max(((3 * luma) >> 1) - 128, 0);
+            const int32_t un = (u * w + um * (256 - w)) >> 8;
+            const int32_t vn = (v * w + vm * (256 - w)) >> 8;
+            r = clampByte(((luma << 10) + 1437 * vn) >> 10);
+            g = clampByte(((luma << 10) - 352 * un - 731 * vn) >> 10);
+            b = clampByte(((luma << 10) + 1812 * un) >> 10);
+        }
+        if (gains != nullptr) {
+            b = (b * gains[i]) >> 10;
+            g = (g * gains[i]) >> 10;
+            r = (r * gains[i]) >> 10;
+        }
+        pixels[3 * i] = static_cast<uint8_t>(b);
+        pixels[3 * i + 1] = static_cast<uint8_t>(g);
+        pixels[3 * i + 2] = static_cast<uint8_t>(r);
+    }
+}
+
+#ifdef __AVX2__
+
+// Byte shuffles between 16 interleaved B, G, R pixels (three 16-byte vectors) and three planes.
+struct ShuffleMasks
+{
+    __m128i split[3][3]; // [source vector][channel]
+    __m128i merge[3][3]; // [target vector][channel]
+};
+
+ShuffleMasks makeShuffleMasks()
+{
+    ShuffleMasks m;
+    for (int k = 0; k < 3; ++k) {
+        for (int c = 0; c < 3; ++c) {
+            alignas(16) int8_t split[16], merge[16];
+            for (int i = 0; i < 16; ++i) {
+                const int source = 3 * i + c - 16 * k;
+                split[i] = static_cast<int8_t>(source >= 0 && source < 16 ? source : -128);
+                const int a = 16 * k + i;
+                merge[i] = static_cast<int8_t>(a % 3 == c ? a / 3 : -128);
+            }
+            m.split[k][c] = _mm_load_si128(reinterpret_cast<const __m128i *>(split));
+            m.merge[k][c] = _mm_load_si128(reinterpret_cast<const __m128i *>(merge));
+        }
+    }
+    return m;
+}
+
+// (low 16 bits of a, low 16 bits of b) in each 32-bit lane: one operand pair for _mm256_madd_epi16.
+inline __m256i pair(__m256i a, __m256i b)
+{
+    return _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
+}
+
+inline __m256i weights(int low, int high)
+{
+    return _mm256_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(high) << 16) | (low & 0xffff)));
+}
+
+struct FilterConstants
+{
+    __m256i lumaRG, lumaB, uRG, uB, vRG, vB, ut, vt, mix, r, g, b;
+};
+
+FilterConstants makeFilterConstants(const AdjustTables &t)
+{
+    FilterConstants k;
+    k.lumaRG = weights(306, 601);
+    k.lumaB = weights(117, 0);
+    k.uRG = weights(-173, -340);
+    k.uB = weights(513, 0);
+    k.vRG = weights(512, -429);
+    k.vB = weights(-83, 0);
+    k.ut = weights(t.filterU, t.filterY);
+    k.vt = weights(t.filterV, t.filterY);
+    k.mix = weights(1024 - t.filterBlend, t.filterBlend);
+    k.r = weights(1437, 0);
+    k.g = weights(-352, -731);
+    k.b = weights(1812, 0);
+    return k;
+}
+
+inline __m256i clampBytes(__m256i v)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+// Eight pixels in 32-bit lanes. Every product has 16-bit factors, so each "a x + b y" of the
+// plain form is one madd on a pair, exact in 32 bits.
+inline void filter8(const FilterConstants &k, __m256i &b, __m256i &g, __m256i &r)
+{
+    const __m256i rg = pair(r, g);
+    const __m256i luma = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(rg, k.lumaRG), _mm256_madd_epi16(b, k.lumaB)), 10);
+    const __m256i u =
+        _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rg, k.uRG), _mm256_madd_epi16(b, k.uB)), 10);
+    const __m256i v =
+        _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rg, k.vRG), _mm256_madd_epi16(b, k.vB)), 10);
+    const __m256i ut = _mm256_srai_epi32(_mm256_madd_epi16(pair(luma, u), k.ut), 8);
+    const __m256i vt = _mm256_srai_epi32(_mm256_madd_epi16(pair(luma, v), k.vt), 8);
+    const __m256i um = _mm256_srai_epi32(_mm256_madd_epi16(pair(u, ut), k.mix), 10);
+    const __m256i vm = _mm256_srai_epi32(_mm256_madd_epi16(pair(v, vt), k.mix), 10);
+    const __m256i w = _mm256_max_epi32(
+        _mm256_sub_epi32(_mm256_srai_epi32(_mm256_add_epi32(luma, _mm256_add_epi32(luma, luma)), 1),
+                         _mm256_set1_epi32(128)),
+        _mm256_setzero_si256());
+    const __m256i protect = pair(w, _mm256_sub_epi32(_mm256_set1_epi32(256), w));
+    const __m256i un = _mm256_srai_epi32(_mm256_madd_epi16(pair(u, um), protect), 8);
+    const __m256i vn = _mm256_srai_epi32(_mm256_madd_epi16(pair(v, vm), protect), 8);
+    const __m256i y10 = _mm256_slli_epi32(luma, 10);
+    r = clampBytes(_mm256_srai_epi32(_mm256_add_epi32(y10, _mm256_madd_epi16(vn, k.r)), 10));
+    g = clampBytes(_mm256_srai_epi32(_mm256_add_epi32(y10, _mm256_madd_epi16(pair(un, vn), k.g)), 10));
+    b = clampBytes(_mm256_srai_epi32(_mm256_add_epi32(y10, _mm256_madd_epi16(un, k.b)), 10));
+}
+
+inline __m256i widen(__m128i bytes, int half)
+{
+    return _mm256_cvtepu8_epi32(half == 0 ? bytes : _mm_srli_si128(bytes, 8));
+}
+
+// Low eight bits of 16 lanes (two vectors of 8) as 16 bytes in order, like the plain form's
+// conversion to a byte.
+inline __m128i narrow(__m256i low, __m256i high)
+{
+    const __m256i mask = _mm256_set1_epi32(0xff);
+    const __m256i words = _mm256_permute4x64_epi64(
+        _mm256_packs_epi32(_mm256_and_si256(low, mask), _mm256_and_si256(high, mask)), 0xD8);
+    return _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+}
+
+// The filter's products use 16-bit factors; an opacity outside 0..100 would not fit them.
+bool fitsWideForm(const AdjustTables &t)
+{
+    return !t.hasFilter || (t.filterBlend >= 0 && t.filterBlend <= 1024);
+}
+
+int arithmeticStagesWide(const AdjustTables &t, uint8_t *__restrict pixels, int count,
+                         const int32_t *__restrict gains)
+{
+    static const ShuffleMasks m = makeShuffleMasks();
+    const FilterConstants k = makeFilterConstants(t);
+    const bool blackWhite = t.effect == AdjustTables::BlackWhite;
+    const __m256i lumaRG = weights(306, 601), lumaB = weights(117, 0);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        uint8_t *p = pixels + 3 * i;
+        const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32))};
+        __m128i plane[3];
+        for (int c = 0; c < 3; ++c)
+            plane[c] = _mm_or_si128(
+                _mm_or_si128(_mm_shuffle_epi8(in[0], m.split[0][c]), _mm_shuffle_epi8(in[1], m.split[1][c])),
+                _mm_shuffle_epi8(in[2], m.split[2][c]));
+        __m256i out[2][3];
+        for (int half = 0; half < 2; ++half) {
+            __m256i b = widen(plane[0], half), g = widen(plane[1], half), r = widen(plane[2], half);
+            if (blackWhite) {
+                b = _mm256_srai_epi32(
+                    _mm256_add_epi32(_mm256_madd_epi16(pair(r, g), lumaRG), _mm256_madd_epi16(b, lumaB)), 10);
+                g = r = b;
+            }
+            if (t.hasFilter)
+                filter8(k, b, g, r);
+            if (gains != nullptr) {
+                const __m256i gain =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i *>(gains + i + 8 * half));
+                b = _mm256_srai_epi32(_mm256_mullo_epi32(b, gain), 10);
+                g = _mm256_srai_epi32(_mm256_mullo_epi32(g, gain), 10);
+                r = _mm256_srai_epi32(_mm256_mullo_epi32(r, gain), 10);
+            }
+            out[half][0] = b;
+            out[half][1] = g;
+            out[half][2] = r;
+        }
+        for (int c = 0; c < 3; ++c)
+            plane[c] = narrow(out[0][c], out[1][c]);
+        for (int v = 0; v < 3; ++v) {
+            const __m128i merged = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(plane[0], m.merge[v][0]),
+                                                             _mm_shuffle_epi8(plane[1], m.merge[v][1])),
+                                                _mm_shuffle_epi8(plane[2], m.merge[v][2]));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 16 * v), merged);
+        }
+    }
+    return i;
+}
+
+// Black/White alone, 16 pixels at a time in 16-bit lanes: the grey value is computed once and
+// spread to all three bytes by the merge shuffles. About twice the general form.
+int blackWhiteWide(uint8_t *__restrict pixels, int count)
+{
+    static const ShuffleMasks m = makeShuffleMasks();
+    const __m256i lumaRG = weights(306, 601), lumaB = weights(117, 0);
+    __m128i spread[3]; // each output byte takes the grey value of its pixel
+    for (int v = 0; v < 3; ++v)
+        spread[v] = _mm_max_epi8(_mm_max_epi8(m.merge[v][0], m.merge[v][1]), m.merge[v][2]);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        uint8_t *p = pixels + 3 * i;
+        const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32))};
+        __m256i plane[3];
+        for (int c = 0; c < 3; ++c)
+            plane[c] = _mm256_cvtepu8_epi16(_mm_or_si128(
+                _mm_or_si128(_mm_shuffle_epi8(in[0], m.split[0][c]), _mm_shuffle_epi8(in[1], m.split[1][c])),
+                _mm_shuffle_epi8(in[2], m.split[2][c])));
+        const __m256i zero = _mm256_setzero_si256();
+        // unpacklo/unpackhi and packs work within 128-bit lanes alike, so packs restores the order.
+        const __m256i low = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(plane[2], plane[1]), lumaRG),
+                             _mm256_madd_epi16(_mm256_unpacklo_epi16(plane[0], zero), lumaB)),
+            10);
+        const __m256i high = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(plane[2], plane[1]), lumaRG),
+                             _mm256_madd_epi16(_mm256_unpackhi_epi16(plane[0], zero), lumaB)),
+            10);
+        const __m256i luma16 = _mm256_packs_epi32(low, high);
+        const __m128i luma =
+            _mm_packus_epi16(_mm256_castsi256_si128(luma16), _mm256_extracti128_si256(luma16, 1));
+        for (int v = 0; v < 3; ++v)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 16 * v), _mm_shuffle_epi8(luma, spread[v]));
+    }
+    return i;
+}
+
+#endif // __AVX2__
+
+// The arithmetic stages over a run: 16 pixels at a time in the AVX2 form, the rest one by one.
+void arithmeticStages(const AdjustTables &t, uint8_t *pixels, int count, const int32_t *gains)
+{
+    int done = 0;
+#ifdef __AVX2__
+    if (t.effect == AdjustTables::BlackWhite && !t.hasFilter && gains == nullptr)
+        done = blackWhiteWide(pixels, count);
+    else if (fitsWideForm(t))
+        done = arithmeticStagesWide(t, pixels, count, gains);
+#endif
+    arithmeticStagesPlain(t, pixels, done, count, gains);
+}
+
+// The vignetting gain of every pixel of row y. The squared distance never exceeds the reference
+// radius's (the top-left corner is the farthest pixel), so 32 bits do whenever that fits.
+void rowGains(const AdjustTables &t, int y, int32_t *__restrict gains)
+{
+    const int32_t *gain = t.vignetteGain;
+    const int shift = t.vignetteShift;
+    int x = 0;
+    if (t.vignetteFits32) {
+        const int32_t dy = y - t.vignetteCentreY;
+        const int32_t dy2 = dy * dy;
+#ifdef __AVX2__
+        const __m128i count = _mm_cvtsi32_si128(shift);
+        const __m256i eight = _mm256_set1_epi32(8);
+        __m256i dx =
+            _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(t.vignetteCentreX));
+        for (; x + 8 <= t.width; x += 8, dx = _mm256_add_epi32(dx, eight)) {
+            const __m256i d2 = _mm256_add_epi32(_mm256_mullo_epi32(dx, dx), _mm256_set1_epi32(dy2));
+            const __m256i g = _mm256_i32gather_epi32(gain, _mm256_srl_epi32(d2, count), 4);
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(gains + x), g);
+        }
+#endif
+        for (; x < t.width; ++x) {
+            const int32_t dx = x - t.vignetteCentreX;
+            gains[x] = gain[(dx * dx + dy2) >> shift];
+        }
+        return;
+    }
+    const int64_t dy = y - t.vignetteCentreY;
+    for (; x < t.width; ++x) {
+        const int64_t dx = x - t.vignetteCentreX;
+        gains[x] = gain[(dx * dx + dy * dy) >> shift];
+    }
+}
+
+void byteTableRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int firstRow, int endRow)
+{
+    const uint8_t *table = t.byteTable;
+    const int rowBytes = 3 * t.width;
+    for (int y = firstRow; y < endRow; ++y) {
+        uint8_t *__restrict p = data + static_cast<std::ptrdiff_t>(y) * bytesPerLine;
+        int i = 0;
+#ifdef __AVX2__
+        // 32 bytes through four 8-lane gathers from the table widened to 32 bits. Measured on
+        // one core over 18 MB: 0.19 ns per byte, against 0.51 for the plain loop and 0.24 for
+        // sixteen 16-entry byte shuffles.
+        const int32_t *wide = t.byteTableWide;
+        const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+        for (; i + 32 <= rowBytes; i += 32) {
+            __m256i v[4];
+            for (int k = 0; k < 4; ++k) {
+                const __m256i index =
+                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + i + 8 * k)));
+                v[k] = _mm256_i32gather_epi32(wide, index, 4);
+            }
+            const __m256i bytes =
+                _mm256_packus_epi16(_mm256_packus_epi32(v[0], v[1]), _mm256_packus_epi32(v[2], v[3]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(p + i),
+                                _mm256_permutevar8x32_epi32(bytes, order));
+        }
+#endif
+        for (; i < rowBytes; ++i)
+            p[i] = table[p[i]];
+    }
+}
+
+} // namespace
+
+void processRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int firstRow, int endRow)
+{
+    const bool concept = t.effect == AdjustTables::ConceptArt;
+    const bool arithmetic = t.effect == AdjustTables::BlackWhite || t.hasFilter || t.hasVignetting;
+    if (!arithmetic && !concept && !t.hasSaturation) {
+        byteTableRows(t, data, bytesPerLine, firstRow, endRow);
+        return;
+    }
+
+    const TableStages stages = pickTableStages(t.hasByteTable, t.hasSaturation, false);
+    std::vector<int32_t> gains(t.hasVignetting ? t.width : 0);
+    for (int y = firstRow; y < endRow; ++y) {
+        uint8_t *row = data + static_cast<std::ptrdiff_t>(y) * bytesPerLine;
+        if (t.hasVignetting)
+            rowGains(t, y, gains.data());
+        for (int x = 0; x < t.width; x += kRun) {
+            const int count = std::min(kRun, t.width - x);
+            uint8_t *pixels = row + 3 * x;
+            if (stages != nullptr)
+                stages(t, pixels, count);
+            // Concept Art in a pass of its own: one fused pass made each pixel's chain of
+            // dependent loads long enough to cost 20% (3.4 against 4.1 ns per pixel with
+            // contrast, saturation and brightness). Gathering its words with AVX2 was slower
+            // than the plain loop (2.06 against 1.76 ns per pixel).
+            if (concept)
+                tableStages<false, false, true>(t, pixels, count);
+            if (arithmetic)
+                arithmeticStages(t, pixels, count, t.hasVignetting ? gains.data() + x : nullptr);
+        }
+    }
+}
+
+} // namespace TVX_KERNEL_NAMESPACE
+} // namespace tvx

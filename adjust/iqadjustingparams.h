@@ -1,0 +1,37 @@
+#ifndef IQADJUSTINGPARAMS_H
+#define IQADJUSTINGPARAMS_H
+
+#include <cstdint>
+
+// The finishing look: a plain record shared by the adjustment page, the command line and the
+// processor. The defaults are the neutral values and what "Restore" brings back. Ranges are those
+// of the page's controls; the record does not enforce them.
+struct IQAdjustingParams
+{
+    enum EffectMode : int32_t
+    {
+        Classic = 0,
+        ConceptArt = 1,
+        BlackWhite = 2
+    };
+
+    int32_t effectMode = Classic; // 0, 1, 2
+    int32_t filterBlue = 255;     // 0 to 255; white means no filter
+    int32_t filterGreen = 255;
+    int32_t filterRed = 255;
+    int32_t filterOpacity = 50; // 0 to 100, percent
+    int32_t contrast = 0;       // -100 to 100
+    int32_t saturation = 0;     // -100 to 100
+    int32_t vignetting = 0;     // 0 to 100
+    int32_t brightness = 0;     // -100 to 100
+
+    void copyFrom(const IQAdjustingParams &other);
+    // True only when every field has its default, the opacity included, even though an opacity
+    // change alone leaves the picture unchanged while the filter is white.
+    bool isNeutral() const;
+
+    bool operator==(const IQAdjustingParams &other) const;
+    bool operator!=(const IQAdjustingParams &other) const { return !(*this == other); }
+};
+
+#endif // IQADJUSTINGPARAMS_H

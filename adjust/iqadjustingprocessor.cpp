@@ -1,0 +1,42 @@
+#include "iqadjustingprocessor.h"
+
+#include "adjustpipeline.h"
+#include "brightnesscurve.h"
+#include "rowbands.h"
+
+#include <algorithm>
+
+namespace {
+
+// Rows per band handed to a thread: about 64 KiB of pixels, small enough to balance cores that
+// other work slows down, large enough that handing out bands costs nothing measurable.
+int bandRowsFor(int bytesPerLine)
+{
+    return std::max(1, (64 * 1024) / std::max(1, bytesPerLine));
+}
+
+} // namespace
+
+IQAdjustingProcessor::IQAdjustingProcessor() = default;
+
+IQAdjustingProcessor::~IQAdjustingProcessor() = default;
+
+void IQAdjustingProcessor::setParams(const IQAdjustingParams &params)
+{
+    m_params.copyFrom(params);
+}
+
+int IQAdjustingProcessor::process(uint8_t *data, int width, int height, int bytesPerLine)
+{
+    // A failed allocation leaves no tables: this run skips brightness, the next one tries again.
+    if (m_params.brightness != 0 && !m_brightnessCurve)
+        tvx::createBrightnessCurve(m_brightnessCurve);
+
+    const tvx::AdjustPipeline pipeline(m_params, m_brightnessCurve.get(), width, height);
+    if (pipeline.isIdentity() || width <= 0 || height <= 0)
+        return 1;
+    tvx::runRowBands(height, bandRowsFor(bytesPerLine), m_threadCount, [&](int firstRow, int endRow) {
+        pipeline.processRows(data, bytesPerLine, firstRow, endRow);
+    });
+    return 1;
+}

@@ -1,0 +1,77 @@
+#include "iqbgrdata.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+uint8_t *allocatePixels(size_t size)
+{
+    // malloc(0) may legitimately return null; an empty buffer needs no storage.
+    auto *data = static_cast<uint8_t *>(std::malloc(size));
+    if (data == nullptr && size != 0)
+        throw std::bad_alloc();
+    return data;
+}
+
+} // namespace
+
+IQBGRData::IQBGRData(int width, int height)
+    : m_width(width), m_height(height), m_bytesPerLine(strideFor(width))
+{
+    Q_ASSERT(width >= 0 && height >= 0);
+    m_data = allocatePixels(sizeInBytes());
+}
+
+IQBGRData::~IQBGRData()
+{
+    if (m_data != nullptr)
+        std::free(m_data);
+}
+
+std::unique_ptr<IQBGRData> IQBGRData::clone() const
+{
+    auto copy = std::make_unique<IQBGRData>(m_width, m_height);
+    if (sizeInBytes() != 0)
+        std::memcpy(copy->m_data, m_data, sizeInBytes());
+    return copy;
+}
+
+std::unique_ptr<IQBGRData> IQBGRData::fromImage(const QImage &image)
+{
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB888 && !image.isNull())
+        return fromImage(image.convertToFormat(QImage::Format_RGB888));
+
+    auto bgr = std::make_unique<IQBGRData>(image.width(), image.height());
+    const int width = image.width();
+    const bool argb = image.format() == QImage::Format_ARGB32;
+    for (int y = 0; y < image.height(); ++y) {
+        const uint8_t *src = image.constScanLine(y);
+        uint8_t *dst = bgr->scanLine(y);
+        if (argb) {
+            // Memory order of ARGB32 on a little-endian machine: blue, green, red, alpha.
+            for (int x = 0; x < width; ++x, src += 4, dst += 3) {
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+            }
+        } else {
+            for (int x = 0; x < width; ++x, src += 3, dst += 3) {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+            }
+        }
+    }
+    return bgr;
+}
+
+QImage IQBGRData::toImage() const
+{
+    if (m_width == 0 || m_height == 0)
+        return QImage();
+    // Without a bytes-per-line argument QImage assumes rows padded to four bytes: our stride.
+    const QImage wrapper(m_data, m_width, m_height, QImage::Format_RGB888);
+    return wrapper.rgbSwapped();
+}
