@@ -2,6 +2,11 @@
 #include "ui_mainwindow.h"
 
 #include "helppages.h"
+#include "iqadjustingframe.h"
+#include "iqhdrengine.h"
+#include "iqhdrthread.h"
+#include "iqtilesframe.h"
+#include "iqwaitingdialog.h"
 #include "startup.h"
 
 #include <QCloseEvent>
@@ -18,13 +23,126 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), form(new Ui::Main
     createMenus();
     form->setupUi(this);
     setWindowTitle(QGuiApplication::applicationDisplayName());
+    tilesFrame()->setVisible(true);
     currentPage = 0;
     updateActions();
 }
 
 MainWindow::~MainWindow()
 {
+    delete tilesPage;
+    delete adjustingPage;
     delete form;
+}
+
+IQAdjustingFrame *MainWindow::adjustingFrame()
+{
+    if (!adjustingPage) {
+        adjustingPage = new IQAdjustingFrame(this);
+        form->horizontalLayout->addWidget(adjustingPage);
+        connect(adjustingPage, &IQAdjustingFrame::finish, this, &MainWindow::finish);
+        adjustingPage->setZoomActions(actualSizeAction, fitInAction, zoomInAction, zoomOutAction);
+    }
+    return adjustingPage;
+}
+
+void MainWindow::finish(QFrame *frame)
+{
+    if (frame && frame == adjustingPage) {
+        adjustingPage->hideFrame();
+        tilesFrame()->show();
+        currentPage = 0;
+    }
+    updateActions();
+}
+
+void MainWindow::save()
+{
+    if (currentPage == 1)
+        adjustingFrame()->saveImage();
+}
+
+void MainWindow::zoomFit()
+{
+    if (currentPage == 1)
+        adjustingFrame()->zoomFit();
+    updateActions();
+}
+
+void MainWindow::zoomActual()
+{
+    if (currentPage == 1)
+        adjustingFrame()->zoomActual();
+    updateActions();
+}
+
+void MainWindow::zoomIn()
+{
+    if (currentPage == 1)
+        adjustingFrame()->zoomIn();
+    updateActions();
+}
+
+void MainWindow::zoomOut()
+{
+    if (currentPage == 1)
+        adjustingFrame()->zoomOut();
+    updateActions();
+}
+
+IQTilesFrame *MainWindow::tilesFrame()
+{
+    if (!tilesPage) {
+        tilesPage = new IQTilesFrame(this);
+        form->horizontalLayout->addWidget(tilesPage);
+        connect(tilesPage, &IQTilesFrame::next, this, &MainWindow::startMerge);
+    }
+    return tilesPage;
+}
+
+void MainWindow::import()
+{
+    if (currentPage == 0)
+        tilesFrame()->choosePhotos();
+}
+
+void MainWindow::startMerge(QFrame *frame)
+{
+    if (frame != tilesPage)
+        return;
+    IQWaitingDialog dialog(this);
+    IQHDREngine *engine = IQHDREngine::instance();
+    auto *worker = new IQHDRThread(engine, 1.5f, 0.0f, 0.0f, 0.0f);
+    connect(worker, &IQHDRThread::threadFinished, this, &MainWindow::hdrFinished);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    bool workerDone = false;
+    connect(worker, &QThread::finished, &dialog, [&dialog, &workerDone] {
+        workerDone = true;
+        dialog.close();
+    });
+    worker->start(QThread::InheritPriority);
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // Escape would dismiss the dialog and free the window while the engine still works: the
+    // window stays blocked until the worker's thread has ended.
+    do
+        dialog.exec();
+    while (!workerDone);
+    updateActions();
+}
+
+void MainWindow::hdrFinished(QImage image, int errorCode)
+{
+    if (!image.isNull() && errorCode == 0) {
+        tilesFrame()->hide();
+        IQAdjustingFrame *page = adjustingFrame();
+        page->showFrame();
+        currentPage = 1;
+        page->setThumbnail(image);
+        page->setImage(image);
+        return;
+    }
+    QMessageBox::information(this, QGuiApplication::applicationDisplayName(), mergeErrorText(errorCode),
+                             QMessageBox::Ok);
 }
 
 void MainWindow::createMenus()
@@ -39,9 +157,11 @@ void MainWindow::createMenus()
     QMenu *fileMenu = bar->addMenu(tr("IDS_FILE"));
     saveAction = fileMenu->addAction(tr("IDS_SAVE"));
     saveAction->setShortcut(QKeySequence::Save);
+    connect(saveAction, &QAction::triggered, this, &MainWindow::save);
     fileMenu->addSeparator();
     importAction = fileMenu->addAction(tr("IDS_IMPORT"));
     importAction->setShortcut(QKeySequence::Open);
+    connect(importAction, &QAction::triggered, this, &MainWindow::import);
     fileMenu->addSeparator();
     QAction *exitAction = fileMenu->addAction(tr("E&xit"));
     exitAction->setShortcut(shortcut("Ctrl+Q"));
@@ -50,12 +170,16 @@ void MainWindow::createMenus()
     QMenu *viewMenu = bar->addMenu(tr("IDS_VIEW"));
     actualSizeAction = viewMenu->addAction(tr("IDS_MENU_ACTUALSIZE"));
     actualSizeAction->setShortcut(shortcut("Ctrl+0"));
+    connect(actualSizeAction, &QAction::triggered, this, &MainWindow::zoomActual);
     fitInAction = viewMenu->addAction(tr("IDS_MENU_FITIN"));
     fitInAction->setShortcut(shortcut("Ctrl+9"));
+    connect(fitInAction, &QAction::triggered, this, &MainWindow::zoomFit);
     zoomInAction = viewMenu->addAction(tr("IDS_MENU_ZOOMIN"));
     zoomInAction->setShortcut(QKeySequence::ZoomIn);
+    connect(zoomInAction, &QAction::triggered, this, &MainWindow::zoomIn);
     zoomOutAction = viewMenu->addAction(tr("IDS_MENU_ZOOMOUT"));
     zoomOutAction->setShortcut(QKeySequence::ZoomOut);
+    connect(zoomOutAction, &QAction::triggered, this, &MainWindow::zoomOut);
 
     QMenu *helpMenu = bar->addMenu(tr("IDS_HELP"));
     QAction *helpAction = helpMenu->addAction(tr("IDS_MENU_ONLINE_HELP"));
@@ -75,6 +199,12 @@ void MainWindow::createMenus()
 
 void MainWindow::updateActions()
 {
+    if (currentPage == 1) {
+        saveAction->setEnabled(true);
+        importAction->setEnabled(false);
+        adjustingFrame()->updateZoomActions();
+        return;
+    }
     saveAction->setEnabled(false);
     importAction->setEnabled(true);
     actualSizeAction->setEnabled(false);
@@ -115,5 +245,16 @@ void MainWindow::about()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    event->accept();
+    if (currentPage != 1 || !adjustingFrame()->isUnsaved())
+        return;
+    // Answered only by a button: no escape button.
+    const int answer = QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
+                                                tr("IDS_SAVE_PROMPT"), tr("IDS_SAVE"), tr("IDS_CANCEL"),
+                                                tr("IDS_DONT_SAVE"), 0, -1);
+    if (answer == 0) {
+        if (!adjustingFrame()->saveImage())
+            event->ignore();
+    } else if (answer == 1) {
+        event->ignore();
+    }
 }

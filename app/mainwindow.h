@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 
+class IQAdjustingFrame;
+class IQTilesFrame;
 class QAction;
 class QCloseEvent;
+class QFrame;
 
 namespace Ui {
 class MainWindow;
@@ -29,7 +33,22 @@ public:
     QAction *zoomOutMenuAction() const { return zoomOutAction; }
     int page() const { return currentPage; }
 
+    IQTilesFrame *tilesFrame();
+    IQAdjustingFrame *adjustingFrame();
+
+    // Next on the photo-set page: merges the handed-over photos behind the waiting dialog.
+    void startMerge(QFrame *frame);
+    // The worker's result, on the GUI thread.
+    void hdrFinished(QImage image, int errorCode);
+
 public slots:
+    void finish(QFrame *frame);
+    void import();
+    void save();
+    void zoomFit();
+    void zoomActual();
+    void zoomIn();
+    void zoomOut();
     void onlineHelp();
     void faq();
     void ccs();
@@ -49,5 +68,7 @@ private:
     QAction *saveAction = nullptr;
     QAction *importAction = nullptr;
     Ui::MainWindow *form = nullptr;
+    IQTilesFrame *tilesPage = nullptr;
+    IQAdjustingFrame *adjustingPage = nullptr;
     int currentPage = 0;
 };

@@ -133,7 +133,7 @@ void TestSettingsDialogs::saveDialogGivesTheChosenTypesSuffix()
         if (!filter.isEmpty())
             dialog->selectNameFilter(filter);
         typeFileName(dialog, typed);
-        QMetaObject::invokeMethod(dialog, "accept");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     QString path;
     const int result = getSaveFile(nullptr, path, m_work.path(), QString());
@@ -147,7 +147,7 @@ void TestSettingsDialogs::cancelledSaveDialogLeavesPathAlone()
 {
     whenDialogOpens([](QFileDialog *dialog) {
         typeFileName(dialog, "ignored");
-        dialog->reject();
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
     });
     QString path = QStringLiteral("unchanged");
     QCOMPARE(getSaveFile(nullptr, path, m_work.path(), QString()), 0);
@@ -171,8 +171,9 @@ void TestSettingsDialogs::openDialogReturnsThePickedFiles()
         filters = dialog->nameFilters();
         startedIn = dialog->directory().absolutePath();
         mode = dialog->fileMode();
-        typeFileName(dialog, "\"a.jpg\" \"c.png\"");
-        QMetaObject::invokeMethod(dialog, "accept");
+        // Set at once: typing would let the completer rewrite the first name.
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText("\"a.jpg\" \"c.png\"");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     QStringList files;
     QCOMPARE(getOpenFiles(nullptr, files, folder, QFileDialog::ExistingFiles), 1);

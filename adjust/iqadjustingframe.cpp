@@ -1,0 +1,276 @@
+#include "iqadjustingframe.h"
+#include "ui_iqadjustingframe.h"
+
+#include "filedialogs.h"
+#include "iqadjustingprocessor.h"
+#include "iqadjustingthread.h"
+#include "iqbgrdata.h"
+#include "iqsettings.h"
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QSaveFile>
+
+IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
+    : IQOpenGLImageFrame(parent), form(new Ui::IQAdjustingFrame), modeGroup(new QButtonGroup(this))
+{
+    form->setupUi(this);
+    m_pool.setMaxThreadCount(1);
+
+    const QString black = QStringLiteral("background-color: black;");
+    form->bottomLine->setStyleSheet(black);
+    form->adjustLine->setStyleSheet(black);
+    form->imageLine->setStyleSheet(black);
+
+    form->newButn->setText(tr("IDS_STARTOVER"));
+    form->saveButn->setText(tr("IDS_SAVE"));
+    form->effectLabe->setText(tr("IDS_EFFECT"));
+    form->radioButton->setText(tr("IDS_CLASSIC"));
+    form->radioButton_2->setText(tr("IDS_ART_EFFECT"));
+    form->radioButton_3->setText(tr("IDS_BW_EFFECT"));
+    form->colorFilterDescLabel->setText(tr("IDS_COLOR_FILTER"));
+    form->colorOpacityDescLabel->setText(tr("IDS_COLOR_OPACITY"));
+    form->saturationDescLabel->setText(tr("IDS_SATURATION"));
+    form->contrastDescLabel->setText(tr("IDS_CONTRAST"));
+    form->brightnessDescLabel->setText(tr("IDS_BRIGHTNESS"));
+    form->vignettingDescLabel->setText(tr("IDS_VIGNETTING"));
+    form->restoreButn->setText(tr("IDS_RESTORE"));
+
+    modeGroup->setExclusive(true);
+    modeGroup->addButton(form->radioButton, 0);
+    modeGroup->addButton(form->radioButton_2, 1);
+    modeGroup->addButton(form->radioButton_3, 2);
+    form->radioButton->setChecked(true);
+    connect(modeGroup, &QButtonGroup::idToggled, this,
+            &IQAdjustingFrame::on_mode_toggled);
+    connect(form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
+
+    createImageWindow(form->graphicsLayout);
+    setZoomSlider(form->zoomSlider);
+
+    updateControls(m_params);
+    updateRestoreButton();
+}
+
+IQAdjustingFrame::~IQAdjustingFrame()
+{
+    // Queued runs need nothing from the page (they own what they use); let them finish before
+    // the pool goes, their results die with the page.
+    m_pool.clear();
+    m_pool.waitForDone();
+    releasePicture();
+    delete form;
+}
+
+void IQAdjustingFrame::releasePicture()
+{
+    m_source.reset();
+    m_working.reset();
+    m_processor.reset();
+}
+
+void IQAdjustingFrame::setImage(const QImage &image)
+{
+    releasePicture();
+    ++m_pictureSerial;
+    m_pool.clear(); // runs of the previous picture that have not started are of no use now
+    loadImage(image);
+    m_processor = std::make_shared<IQAdjustingProcessor>();
+    m_source = IQBGRData::fromImage(image);
+    m_working = m_source->clone();
+    form->saveButn->setEnabled(true);
+    updateControls(m_params);
+    updateRestoreButton();
+    unsaved = true;
+}
+
+void IQAdjustingFrame::setThumbnail(const QImage &image)
+{
+    const QSize box = form->imageThumbLabel->size();
+    if (image.isNull() || box.isEmpty()) {
+        form->imageThumbLabel->clear();
+        return;
+    }
+    form->imageThumbLabel->setAlignment(Qt::AlignCenter);
+    form->imageThumbLabel->setPixmap(
+        QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void IQAdjustingFrame::updateControls(const IQAdjustingParams &params)
+{
+    disconnect(modeGroup, &QButtonGroup::idToggled, this,
+               &IQAdjustingFrame::on_mode_toggled);
+    if (QAbstractButton *button = modeGroup->button(params.effectMode))
+        button->setChecked(true);
+    connect(modeGroup, &QButtonGroup::idToggled, this,
+            &IQAdjustingFrame::on_mode_toggled);
+
+    disconnect(form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
+    form->colorButn->setCurrentColor(QColor(params.filterRed, params.filterGreen, params.filterBlue, 255));
+    connect(form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
+
+    form->colorOpacitySlider->setValue(params.filterOpacity);
+    form->colorOpacitylValueLabel->setText(QString::number(params.filterOpacity));
+    form->saturationSlider->setValue(params.saturation, true);
+    form->saturationValueLabel->setText(QString::number(params.saturation));
+    form->contrastSlider->setValue(params.contrast, true);
+    form->contrastValueLabel->setText(QString::number(params.contrast));
+    form->brightnessSlider->setValue(params.brightness, true);
+    form->brightnessValueLabel->setText(QString::number(params.brightness));
+    form->vignettingSlider->setValue(params.vignetting, true);
+    form->vignettingValueLabel->setText(QString::number(params.vignetting));
+}
+
+void IQAdjustingFrame::updateRestoreButton()
+{
+    form->restoreButn->setEnabled(m_processor && !m_params.isNeutral());
+}
+
+bool IQAdjustingFrame::sliderChanged(int value, int &field, QLabel *valueLabel)
+{
+    if (value == field)
+        return false;
+    valueLabel->setText(QString::number(value));
+    field = value;
+    startAdjusting();
+    updateRestoreButton();
+    return true;
+}
+
+void IQAdjustingFrame::on_saturationSlider_valueChanged(int value)
+{
+    sliderChanged(value, m_params.saturation, form->saturationValueLabel);
+}
+
+void IQAdjustingFrame::on_contrastSlider_valueChanged(int value)
+{
+    sliderChanged(value, m_params.contrast, form->contrastValueLabel);
+}
+
+void IQAdjustingFrame::on_brightnessSlider_valueChanged(int value)
+{
+    sliderChanged(value, m_params.brightness, form->brightnessValueLabel);
+}
+
+void IQAdjustingFrame::on_vignettingSlider_valueChanged(int value)
+{
+    sliderChanged(value, m_params.vignetting, form->vignettingValueLabel);
+}
+
+void IQAdjustingFrame::on_colorOpacitySlider_valueChanged(int value)
+{
+    sliderChanged(value, m_params.filterOpacity, form->colorOpacitylValueLabel);
+}
+
+void IQAdjustingFrame::on_color_changed(const QColor &color)
+{
+    const QRgb rgb = color.rgb();
+    m_params.filterRed = qRed(rgb);
+    m_params.filterGreen = qGreen(rgb);
+    m_params.filterBlue = qBlue(rgb);
+    startAdjusting();
+    updateRestoreButton();
+}
+
+void IQAdjustingFrame::on_mode_toggled(int id, bool status)
+{
+    const QImage *shown = windowImage();
+    if (!m_processor || !shown || shown->isNull() || !status)
+        return;
+    m_params.effectMode = id;
+    startAdjusting();
+    updateRestoreButton();
+}
+
+void IQAdjustingFrame::on_restoreButn_clicked()
+{
+    m_params = IQAdjustingParams();
+    startAdjusting();
+    updateControls(m_params);
+    updateRestoreButton();
+}
+
+void IQAdjustingFrame::startAdjusting()
+{
+    const QImage *shown = windowImage();
+    if (!m_processor || !m_source || !shown || shown->isNull())
+        return;
+    m_working = m_source->clone();
+    auto *run = new IQAdjustingThread(m_processor, m_params, m_working);
+    const quint64 serial = m_pictureSerial;
+    connect(run, &IQAdjustingThread::threadFinished, this,
+            [this, serial](std::shared_ptr<const IQBGRData> result) {
+                if (serial == m_pictureSerial)
+                    bgrAlgorithmFinished(result.get());
+            });
+    // With one thread at most one run is busy; those still waiting can only show a picture
+    // the next run replaces at once, so they give way to it.
+    m_pool.clear();
+    m_pool.start(run, 0);
+}
+
+void IQAdjustingFrame::bgrAlgorithmFinished(const IQBGRData *bgrData)
+{
+    if (bgrData)
+        updateImage(bgrData->toImage());
+}
+
+int IQAdjustingFrame::saveImage()
+{
+    IQSettings *settings = IQSettings::instance();
+    QString path;
+    if (getSaveFile(this, path, settings->lastSaveDir(), QString()) != 1)
+        return 0;
+
+    const QImage *shown = windowImage();
+    const QImage picture = shown ? *shown : QImage();
+    // Written next to the target and put in its place only when complete, so that a failed
+    // write never destroys a good file.
+    QSaveFile file(path);
+    QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
+    QString error;
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+    } else if (!writer.write(picture)) {
+        error = writer.errorString();
+        file.cancelWriting(); // the target stays as it was
+    } else if (!file.commit()) {
+        error = file.errorString();
+    }
+
+    if (!error.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), error,
+                        QMessageBox::NoButton, this);
+        box.addButton(tr("IDS_OK"), QMessageBox::AcceptRole);
+        box.exec();
+        // The picture is still only here: keep asking before it could be lost.
+        return 0;
+    }
+    unsaved = false;
+    settings->setLastSaveDir(QFileInfo(path).absolutePath());
+    return 1;
+}
+
+void IQAdjustingFrame::on_saveButn_clicked()
+{
+    saveImage();
+}
+
+void IQAdjustingFrame::on_newButn_clicked()
+{
+    if (unsaved) {
+        const int answer = QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
+                                                    tr("IDS_SAVE_PROMPT"), tr("IDS_SAVE"), tr("IDS_CANCEL"),
+                                                    tr("IDS_DONT_SAVE"), 0, -1);
+        if (answer == 1)
+            return;
+        if (answer == 0)
+            saveImage();
+    }
+    releasePicture();
+    setImage(QImage());
+    emit finish(this);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "iqadjustingparams.h"
+#include "iqopenglimageframe.h"
+
+#include <QColor>
+#include <QImage>
+#include <QThreadPool>
+
+#include <memory>
+
+class IQAdjustingProcessor;
+class IQBGRData;
+class QButtonGroup;
+class QLabel;
+
+namespace Ui {
+class IQAdjustingFrame;
+}
+
+// The page shown after a merge: the picture in the zoomable view, the finishing-look controls
+// beside it, Save As and Startover below. Every change runs the pipeline in the background over a
+// full-size copy of the picture and shows the result without resetting the view.
+class IQAdjustingFrame : public IQOpenGLImageFrame
+{
+    Q_OBJECT
+
+public:
+    explicit IQAdjustingFrame(QWidget *parent = nullptr);
+    ~IQAdjustingFrame() override;
+
+    void setImage(const QImage &image);
+    void setThumbnail(const QImage &image);
+    // 1 when the picture was written, else 0.
+    int saveImage();
+
+    bool isUnsaved() const { return unsaved; }
+    const IQAdjustingParams &params() const { return m_params; }
+    // Waits until the queued runs are done (their results still arrive as queued signals).
+    void waitForRuns() { m_pool.waitForDone(); }
+
+signals:
+    void finish(QFrame *frame);
+
+private slots:
+    void on_newButn_clicked();
+    void on_saturationSlider_valueChanged(int value);
+    void on_contrastSlider_valueChanged(int value);
+    void on_brightnessSlider_valueChanged(int value);
+    void on_restoreButn_clicked();
+    void on_saveButn_clicked();
+    void on_vignettingSlider_valueChanged(int value);
+    void on_colorOpacitySlider_valueChanged(int value);
+    void on_color_changed(const QColor &color);
+    void on_mode_toggled(int id, bool status);
+    void bgrAlgorithmFinished(const IQBGRData *bgrData);
+
+private:
+    void updateControls(const IQAdjustingParams &params);
+    void updateRestoreButton();
+    void startAdjusting();
+    void releasePicture();
+    bool sliderChanged(int value, int &field, QLabel *valueLabel);
+
+    Ui::IQAdjustingFrame *form;
+    QButtonGroup *modeGroup;
+    bool unsaved = false;
+    IQAdjustingParams m_params;
+    // Shared with the runs that still use them: a run keeps its processor and buffer alive
+    // until it has reported, whatever the page has moved on to.
+    std::shared_ptr<IQAdjustingProcessor> m_processor;
+    std::shared_ptr<const IQBGRData> m_source;
+    std::shared_ptr<IQBGRData> m_working;
+    // Counts pictures: a result of an earlier picture (before Startover or a new merge) is dropped.
+    quint64 m_pictureSerial = 0;
+    QThreadPool m_pool;
+};

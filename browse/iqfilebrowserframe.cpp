@@ -1,0 +1,117 @@
+#include "iqfilebrowserframe.h"
+#include "iqiconreadthread.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QThreadPool>
+
+IQFileBrowserFrame::IQFileBrowserFrame(QWidget *parent) : QFrame(parent), threadPool(new QThreadPool())
+{
+    qRegisterMetaType<IQIconReadThread *>();
+    threadPool->setMaxThreadCount(4);
+}
+
+IQFileBrowserFrame::~IQFileBrowserFrame()
+{
+    fileList.clear();
+    threadPool->clear();
+    delete threadPool; // waits for the running readers
+    // Their last reports were queued to this frame and die with it: free the readers here.
+    qDeleteAll(m_readers);
+}
+
+void IQFileBrowserFrame::initUi()
+{
+}
+
+bool IQFileBrowserFrame::addFiles(const QStringList &files)
+{
+    for (const QString &path : files) {
+        if (fileList.contains(path, Qt::CaseInsensitive))
+            continue;
+        fileList.append(path);
+
+        auto *item = new QListWidgetItem();
+        item->setSizeHint(QSize(120, 140));
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setText(QFileInfo(path).fileName());
+        listWidget->addItem(item);
+
+        auto *reader = new IQIconReadThread(path, fileList.size() - 1);
+        reader->setAutoDelete(false);
+        connect(reader, &IQIconReadThread::readFinished, this, &IQFileBrowserFrame::onIconRead);
+        connect(reader, &IQIconReadThread::readDone, this, &IQFileBrowserFrame::releaseReader,
+                Qt::QueuedConnection);
+        m_readers.insert(reader);
+        threadPool->start(reader, 0);
+
+        item->setData(ReaderRole, QVariant::fromValue(reader));
+        item->setData(PathRole, path);
+    }
+    return true;
+}
+
+QListWidgetItem *IQFileBrowserFrame::tileOf(const IQIconReadThread *reader) const
+{
+    if (!reader)
+        return nullptr;
+    // While no earlier tile was removed the reader's tile is at its index.
+    QListWidgetItem *item = listWidget->item(reader->index());
+    if (item && item->data(ReaderRole).value<IQIconReadThread *>() == reader)
+        return item;
+    for (int row = 0; row < listWidget->count(); ++row) {
+        item = listWidget->item(row);
+        if (item->data(ReaderRole).value<IQIconReadThread *>() == reader)
+            return item;
+    }
+    return nullptr;
+}
+
+void IQFileBrowserFrame::onIconRead(const QIcon &tileIcon, int, const QSize &originalSize)
+{
+    auto *reader = qobject_cast<IQIconReadThread *>(sender());
+    QListWidgetItem *item = tileOf(reader);
+    if (!item)
+        return;
+    item->setIcon(tileIcon);
+    item->setToolTip(QStringLiteral("%1\r\n%2 x %3")
+                         .arg(item->text())
+                         .arg(originalSize.width())
+                         .arg(originalSize.height()));
+}
+
+void IQFileBrowserFrame::releaseReader(IQIconReadThread *reader)
+{
+    if (!m_readers.remove(reader))
+        return;
+    // The tile forgets it, so that a later reader at the same address is never mistaken for it.
+    if (QListWidgetItem *item = tileOf(reader))
+        item->setData(ReaderRole, QVariant::fromValue<IQIconReadThread *>(nullptr));
+    delete reader;
+}
+
+void IQFileBrowserFrame::removeSelectedFiles()
+{
+    const QList<QListWidgetItem *> selected = listWidget->selectedItems();
+    for (QListWidgetItem *item : selected) {
+        if (auto *reader = item->data(ReaderRole).value<IQIconReadThread *>()) {
+            reader->abort();
+            if (threadPool->tryTake(reader)) {
+                m_readers.remove(reader);
+                delete reader;
+            }
+        }
+        fileList.removeOne(item->data(PathRole).toString());
+        listWidget->removeItemWidget(item);
+        delete item;
+    }
+}
+
+QStringList IQFileBrowserFrame::selectedFiles() const
+{
+    QStringList paths;
+    const QList<QListWidgetItem *> selected = listWidget->selectedItems();
+    for (const QListWidgetItem *item : selected)
+        paths.append(item->data(PathRole).toString());
+    return paths;
+}

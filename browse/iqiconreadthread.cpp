@@ -1,0 +1,63 @@
+#include "iqiconreadthread.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
+#include <QtDebug>
+
+namespace {
+constexpr int IconSide = 120;
+} // namespace
+
+IQIconReadThread::IQIconReadThread(const QString &path, int index) : m_filePath(path), m_index(index)
+{
+}
+
+void IQIconReadThread::abort()
+{
+    m_aborted = true;
+}
+
+QSize IQIconReadThread::thumbnailSize(const QSize &originalSize)
+{
+    if (originalSize.width() <= IconSide && originalSize.height() <= IconSide)
+        return originalSize;
+    const double s = qMin(double(IconSide) / originalSize.width(), double(IconSide) / originalSize.height());
+    return QSize(int(originalSize.width() * s), int(originalSize.height() * s));
+}
+
+void IQIconReadThread::run()
+{
+    read();
+    emit readDone(this);
+}
+
+void IQIconReadThread::read()
+{
+    if (m_aborted)
+        return;
+
+    QImageReader reader(m_filePath);
+    reader.setAutoTransform(true);
+    const QSize originalSize = reader.size();
+    // Decoding at the thumbnail's size lets JPEG and RAW readers skip most of the work.
+    if (originalSize.isValid())
+        reader.setScaledSize(thumbnailSize(originalSize));
+    const QImage image = reader.read();
+
+    if (m_aborted) {
+        qDebug() << "abort:" << m_filePath;
+        return;
+    }
+
+    QPixmap pixmap(IconSide, IconSide);
+    pixmap.fill(Qt::transparent);
+    if (!image.isNull()) {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QIcon(QPixmap::fromImage(image))
+            .paint(&painter, QRect(5, 0, 110, 110), Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+    }
+    emit readFinished(QIcon(pixmap), m_index, originalSize);
+}

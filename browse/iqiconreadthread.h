@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QIcon>
+#include <QRunnable>
+#include <QSize>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+// Reads one photo's thumbnail on a pool thread. Runs only as a runnable; the QThread side is
+// the object that reports.
+class IQIconReadThread : public QThread, public QRunnable
+{
+    Q_OBJECT
+
+public:
+    IQIconReadThread(const QString &path, int index);
+
+    void run() override;
+
+    // The decoded size for a picture of originalSize: fitted into 120 x 120, never enlarged.
+    static QSize thumbnailSize(const QSize &originalSize);
+
+    QString filePath() const { return m_filePath; }
+    int index() const { return m_index; }
+
+public slots:
+    void abort();
+
+signals:
+    void readFinished(QIcon tileIcon, int index, QSize originalSize);
+    // Last word of every run, reported or not: the reader is no longer used by its pool thread.
+    void readDone(IQIconReadThread *reader);
+
+private:
+    void read();
+
+    const QString m_filePath;
+    const int m_index;
+    std::atomic<bool> m_aborted{false};
+};
+
+Q_DECLARE_METATYPE(IQIconReadThread *)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "iqfilebrowserframe.h"
+
+namespace Ui {
+class IQTilesFrame;
+}
+
+// The photo-set page: the user gathers the bracketed photos as tiles, selects at least three
+// and presses Next, which hands them to the HDR engine.
+class IQTilesFrame : public IQFileBrowserFrame
+{
+    Q_OBJECT
+
+public:
+    explicit IQTilesFrame(QWidget *parent = nullptr);
+    ~IQTilesFrame() override;
+
+    void initUi() override;
+
+public slots:
+    void choosePhotos();
+
+signals:
+    void next(QFrame *frame);
+
+private slots:
+    void on_selectTileButn_clicked();
+    void on_nextButn_clicked();
+    void on_removeTileButn_clicked();
+    void on_list_selection_changed();
+
+private:
+    Ui::IQTilesFrame *ui;
+};

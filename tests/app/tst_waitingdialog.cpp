@@ -1,0 +1,126 @@
+// Mouse input goes through the window system layer, so that modality blocks it as it would block
+// a real click.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "iqwaitingdialog.h"
+#include "qprogressindicator.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+class TestWaitingDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void form();
+    void blocksInputUntilWorkerFinishes();
+    void spinsWhileShown();
+};
+
+void TestWaitingDialog::form()
+{
+    QWidget window;
+    IQWaitingDialog dialog(&window);
+    QCOMPARE(dialog.objectName(), QStringLiteral("IQWaitingDialog"));
+    QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+    QVERIFY(dialog.isModal());
+    QCOMPARE(dialog.size(), QSize(144, 144));
+    QCOMPARE(dialog.windowTitle(), QString());
+    QCOMPARE(dialog.windowFlags(), Qt::SubWindow | Qt::FramelessWindowHint);
+    // The flags the main window gives it before exec(); the opacity is kept in eight bits.
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    QVERIFY(dialog.isWindow());
+    QVERIFY(qAbs(dialog.windowOpacity() - 0.7) <= 1.0 / 255);
+
+    auto *outer = qobject_cast<QHBoxLayout *>(dialog.layout());
+    QVERIFY(outer);
+    QCOMPARE(outer->objectName(), QStringLiteral("horizontalLayout"));
+    QCOMPARE(outer->count(), 1);
+    QWidget *verticalWidget = outer->itemAt(0)->widget();
+    QVERIFY(verticalWidget);
+    QCOMPARE(verticalWidget->objectName(), QStringLiteral("verticalWidget"));
+    QCOMPARE(verticalWidget->parentWidget(), &dialog);
+
+    auto *inner = qobject_cast<QVBoxLayout *>(verticalWidget->layout());
+    QVERIFY(inner);
+    QCOMPARE(inner->objectName(), QStringLiteral("verticalLayout"));
+    QCOMPARE(inner->count(), 1);
+    auto *indicator = qobject_cast<QProgressIndicator *>(inner->itemAt(0)->widget());
+    QVERIFY(indicator);
+    QCOMPARE(indicator->objectName(), QStringLiteral("progressIndictor"));
+    QCOMPARE(indicator->parentWidget(), verticalWidget);
+    QCOMPARE(indicator->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(indicator->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(indicator->minimumSize(), QSize(120, 120));
+    QCOMPARE(indicator->maximumSize(), QSize(120, 120));
+    QCOMPARE(indicator->baseSize(), QSize(0, 0));
+    QCOMPARE(indicator->color(), QColor(Qt::white));
+    // The wheel turns from construction on, before the box is shown.
+    QVERIFY(indicator->isAnimated());
+    QCOMPARE(dialog.findChildren<QWidget *>().size(), 2);
+}
+
+void TestWaitingDialog::blocksInputUntilWorkerFinishes()
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto *layout = new QVBoxLayout(&window);
+    auto *button = new QPushButton(QStringLiteral("Behind"), &window);
+    layout->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicks(button, &QPushButton::clicked);
+
+    // The worker stands for the merge: it ends when the test lets it.
+    QSemaphore release;
+    QThread *worker = QThread::create([&release] { release.acquire(); });
+
+    IQWaitingDialog dialog(&window);
+    connect(worker, &QThread::finished, &dialog, &QDialog::close);
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+
+    bool shownOverWindow = false;
+    bool wasModal = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTRY_VERIFY(dialog.isVisible());
+        wasModal = QApplication::activeModalWidget() == &dialog;
+        shownOverWindow = window.frameGeometry().contains(dialog.geometry().center());
+        QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(&window, button->rect().center()));
+        release.release();
+    });
+    worker->start();
+    dialog.exec();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+
+    QVERIFY(wasModal);
+    QVERIFY(shownOverWindow);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(clicks.count(), 0);
+
+    // The same click reaches the window once the box has closed.
+    QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapTo(&window, button->rect().center()));
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestWaitingDialog::spinsWhileShown()
+{
+    IQWaitingDialog dialog;
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *indicator = dialog.findChild<QProgressIndicator *>(QStringLiteral("progressIndictor"));
+    QVERIFY(indicator);
+    const QImage first = indicator->grab().toImage();
+    QTRY_VERIFY(indicator->grab().toImage() != first);
+}
+
+QTEST_MAIN(TestWaitingDialog)
+#include "tst_waitingdialog.moc"

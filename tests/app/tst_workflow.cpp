@@ -1,0 +1,464 @@
+// The whole job through the main window: photos added, merged, finished, saved, started over.
+#include "iqadjustingframe.h"
+#include "iqadjustingprocessor.h"
+#include "iqbgrdata.h"
+#include "iqhdrengine.h"
+#include "iqsettings.h"
+#include "iqtilesframe.h"
+#include "mainwindow.h"
+#include "opengldriver.h"
+#include "qcontinuesslider.h"
+#include "qtcolorpicker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+QString sample(const QString &relative)
+{
+    return qEnvironmentVariable("TELLVOX_TESTDATA") + QLatin1Char('/') + relative;
+}
+
+// Answers the modal widgets that open, in order, with the handlers queued for them; a modal
+// widget nobody expected is rejected so that the test fails instead of hanging. Handlers press
+// buttons through queued calls: a timer does not fire again while its own slot runs a nested
+// dialog.
+class ModalScript : public QObject
+{
+public:
+    using Handler = std::function<void(QWidget *)>;
+
+    ModalScript()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalScript::look);
+        m_timer.start(10);
+    }
+    void then(Handler handler) { m_handlers.push_back(std::move(handler)); }
+    bool done() const { return m_handlers.empty(); }
+    QStringList unexpected;
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_last || modal->inherits("IQWaitingDialog"))
+            return;
+        if (!modal->isVisible())
+            return;
+        m_last = modal;
+        if (m_handlers.empty()) {
+            unexpected << modal->metaObject()->className();
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            return;
+        }
+        Handler handler = std::move(m_handlers.front());
+        m_handlers.pop_front();
+        handler(modal);
+    }
+
+    QTimer m_timer;
+    std::deque<Handler> m_handlers;
+    QPointer<QWidget> m_last;
+};
+
+ModalScript::Handler answerBox(const QString &buttonText, QString *text = nullptr)
+{
+    return [buttonText, text](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY2(box, modal->metaObject()->className());
+        if (text)
+            *text = box->text();
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == buttonText) {
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+                return;
+            }
+        }
+        QFAIL(qPrintable("no button " + buttonText));
+    };
+}
+
+ModalScript::Handler saveAs(const QString &name, const QString &filter = QString())
+{
+    return [name, filter](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY2(dialog, modal->metaObject()->className());
+        if (!filter.isEmpty())
+            dialog->selectNameFilter(filter);
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+}
+
+ModalScript::Handler cancelDialog()
+{
+    return [](QWidget *modal) { QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection); };
+}
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+// The picture the pipeline makes of the merged picture for a record.
+QImage adjusted(const QImage &merged, const IQAdjustingParams &params)
+{
+    auto buffer = IQBGRData::fromImage(merged);
+    IQAdjustingProcessor processor;
+    processor.setParams(params);
+    processor.process(buffer->data(), buffer->width(), buffer->height(), buffer->bytesPerLine());
+    return rgb(buffer->toImage());
+}
+
+void dragHandle(QSlider *slider, int dx)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    const QRect handle =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QPoint from = handle.center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(dx * step / 4, 0), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(slider, &move);
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
+}
+
+} // namespace
+
+class TestWorkflow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void mergeShowsThePicture();
+    void sliderGestureRunsOnceAndShowsItsResult();
+    void styleAndColourApply();
+    void restoreBringsBackTheMergedPicture();
+    void saveAsWritesEachFormat_data();
+    void saveAsWritesEachFormat();
+    void failedWriteKeepsOldFileAndStaysUnsaved();
+    void closePromptAnswers();
+    void startoverKeepsTheTiles();
+    void secondMergeReusesThePage();
+
+private:
+    void merge(const QStringList &files);
+    void screenshot(const QString &name);
+    IQAdjustingFrame *page() const { return m_window->findChild<IQAdjustingFrame *>(); }
+    QImage shown() const { return rgb(*page()->windowImage()); }
+
+    QTranslator m_english;
+    QTemporaryDir m_dir;
+    MainWindow *m_window = nullptr;
+    QStringList m_set;
+    QImage m_merged;
+};
+
+void TestWorkflow::initTestCase()
+{
+    m_set = QStringList{sample("brackets/room/stack_room_exp_2.jpg"), sample("brackets/room/stack_room_exp_3.jpg"),
+                        sample("brackets/room/stack_room_exp_4.jpg")};
+    if (!QFile::exists(m_set[0]))
+        QSKIP("sample photos not found (TELLVOX_TESTDATA)");
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    QVERIFY(m_dir.isValid());
+    IQSettings::instance()->setLastSaveDir(m_dir.path());
+    QVERIFY(m_english.load(":/qm/language_en.qm"));
+    QCoreApplication::installTranslator(&m_english);
+
+    // The engine's own result for the set, to compare the page with.
+    IQHDREngine *engine = IQHDREngine::instance();
+    engine->setFiles(m_set);
+    QCOMPARE(engine->createHDR(), 0);
+    m_merged = engine->toneMap(1.5f, 0.0f, 0.0f, 0.0f);
+    engine->clear();
+    QVERIFY(!m_merged.isNull());
+
+    m_window = new MainWindow;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestWorkflow::cleanupTestCase()
+{
+    delete m_window;
+}
+
+void TestWorkflow::screenshot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TVX_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300); // let the GL window draw
+    QScreen *screen = m_window->screen();
+    screen->grabWindow(0, m_window->x(), m_window->y(), m_window->width(), m_window->height())
+        .save(folder + "/" + name + ".png");
+}
+
+void TestWorkflow::merge(const QStringList &files)
+{
+    IQTilesFrame *tiles = m_window->tilesFrame();
+    tiles->addFiles(files);
+    auto *list = tiles->findChild<QListWidget *>("tileListView");
+    list->clearSelection();
+    for (const QString &file : files)
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->data(IQFileBrowserFrame::PathRole).toString() == file)
+                list->item(row)->setSelected(true);
+    QTRY_VERIFY(tiles->readerPool()->activeThreadCount() == 0);
+    screenshot("photo-set-page");
+    QTest::mouseClick(tiles->findChild<QPushButton *>("nextButn"), Qt::LeftButton);
+}
+
+void TestWorkflow::mergeShowsThePicture()
+{
+    merge(m_set);
+    QCOMPARE(m_window->page(), 1);
+    pinOpenGLDriver();
+    QVERIFY(page() && page()->isVisible());
+    QVERIFY(!m_window->tilesFrame()->isVisible());
+    QVERIFY(page()->isUnsaved());
+    QCOMPARE(shown(), rgb(m_merged));
+
+    QVERIFY(m_window->saveMenuAction()->isEnabled());
+    QVERIFY(!m_window->importMenuAction()->isEnabled());
+    // Fitted: Fit In and Zoom Out have nothing to do.
+    QVERIFY(!m_window->fitInMenuAction()->isEnabled());
+    QVERIFY(!m_window->zoomOutMenuAction()->isEnabled());
+    QVERIFY(m_window->zoomInMenuAction()->isEnabled());
+    QVERIFY(m_window->actualSizeMenuAction()->isEnabled());
+    QVERIFY(!page()->findChild<QPushButton *>("restoreButn")->isEnabled());
+
+    m_window->zoomInMenuAction()->trigger();
+    QVERIFY(m_window->fitInMenuAction()->isEnabled());
+    QVERIFY(m_window->zoomOutMenuAction()->isEnabled());
+    m_window->fitInMenuAction()->trigger();
+    QVERIFY(!m_window->fitInMenuAction()->isEnabled());
+}
+
+void TestWorkflow::sliderGestureRunsOnceAndShowsItsResult()
+{
+    auto *slider = page()->findChild<QContinuesSlider *>("saturationSlider");
+    QSignalSpy changed(slider, &QSlider::valueChanged);
+    dragHandle(slider, 40);
+    QCOMPARE(changed.count(), 1);
+    const int value = slider->value();
+    QVERIFY(value > 0);
+    QCOMPARE(page()->params().saturation, value);
+    QCOMPARE(page()->findChild<QLabel *>("saturationValueLabel")->text(), QString::number(value));
+    QVERIFY(page()->findChild<QPushButton *>("restoreButn")->isEnabled());
+
+    const QImage expected = adjusted(m_merged, page()->params());
+    QVERIFY(expected != rgb(m_merged));
+    QTRY_COMPARE(shown(), expected);
+    QCOMPARE(m_window->page(), 1);
+}
+
+void TestWorkflow::styleAndColourApply()
+{
+    QTest::mouseClick(page()->findChild<QRadioButton *>("radioButton_3"), Qt::LeftButton);
+    QCOMPARE(page()->params().effectMode, 2);
+    page()->findChild<QtColorPicker *>("colorButn")->setCurrentColor(QColor(255, 0, 0));
+    QCOMPARE(page()->params().filterRed, 255);
+    QCOMPARE(page()->params().filterGreen, 0);
+    page()->waitForRuns();
+    QTRY_COMPARE(shown(), adjusted(m_merged, page()->params()));
+    screenshot("adjustment-page");
+}
+
+void TestWorkflow::restoreBringsBackTheMergedPicture()
+{
+    auto *restore = page()->findChild<QPushButton *>("restoreButn");
+    QTest::mouseClick(restore, Qt::LeftButton);
+    QVERIFY(!restore->isEnabled());
+    QVERIFY(page()->params().isNeutral());
+    QCOMPARE(page()->findChild<QContinuesSlider *>("saturationSlider")->value(), 0);
+    QCOMPARE(page()->findChild<QLabel *>("colorOpacitylValueLabel")->text(), QStringLiteral("50"));
+    QVERIFY(page()->findChild<QRadioButton *>("radioButton")->isChecked());
+    page()->waitForRuns();
+    QTRY_COMPARE(shown(), rgb(m_merged));
+}
+
+void TestWorkflow::saveAsWritesEachFormat_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("PNG") << "merged" << QString() << "merged.png" << QByteArray("png");
+    QTest::newRow("JPEG") << "merged" << "JPEG Image (*.jpeg *.jpg)" << "merged.jpg" << QByteArray("jpeg");
+    QTest::newRow("BMP") << "merged" << "Windows BMP image (*.bmp)" << "merged.bmp" << QByteArray("bmp");
+}
+
+void TestWorkflow::saveAsWritesEachFormat()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, format);
+
+    ModalScript script;
+    script.then(saveAs(typed, filter));
+    QTest::mouseClick(page()->findChild<QPushButton *>("saveButn"), Qt::LeftButton);
+    QVERIFY(script.done());
+    QVERIFY(script.unexpected.isEmpty());
+
+    QImageReader reader(m_dir.filePath(file));
+    QCOMPARE(reader.format(), format);
+    const QImage written = reader.read();
+    QCOMPARE(written.size(), m_merged.size());
+    if (format != "jpeg")
+        QCOMPARE(rgb(written), shown());
+    QVERIFY(!page()->isUnsaved());
+    QCOMPARE(IQSettings::instance()->lastSaveDir(), m_dir.path());
+}
+
+void TestWorkflow::failedWriteKeepsOldFileAndStaysUnsaved()
+{
+    page()->setImage(m_merged); // a new picture counts as not saved
+    QFile old(m_dir.filePath("keep.xyz"));
+    QVERIFY(old.open(QFile::WriteOnly));
+    old.write("a good file");
+    old.close();
+
+    ModalScript script;
+    QString warning;
+    script.then(saveAs("keep.xyz"));
+    // The dialog itself asks first whether to replace the existing file.
+    script.then([](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QMetaObject::invokeMethod(box->button(QMessageBox::Yes), "click", Qt::QueuedConnection);
+    });
+    script.then([&warning](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->buttons().first()->text(), QStringLiteral("OK"));
+        warning = box->text();
+        QMetaObject::invokeMethod(box->buttons().first(), "click", Qt::QueuedConnection);
+    });
+    QTest::mouseClick(page()->findChild<QPushButton *>("saveButn"), Qt::LeftButton);
+    QVERIFY(script.done());
+    QVERIFY(!warning.isEmpty()); // the writer's own message
+    QVERIFY(page()->isUnsaved());
+    QVERIFY(old.open(QFile::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("a good file"));
+    old.close();
+    QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected.join(',')));
+}
+
+void TestWorkflow::closePromptAnswers()
+{
+    QVERIFY(page()->isUnsaved());
+    const QString prompt = QString::fromUtf8("Your changes will be lost if you don\u2019t save them.");
+    {
+        ModalScript script;
+        QString text;
+        script.then(answerBox("Cancel", &text));
+        QVERIFY(!m_window->close());
+        QCOMPARE(text, prompt);
+        QVERIFY(m_window->isVisible());
+    }
+    {
+        ModalScript script;
+        script.then(answerBox("Save"));
+        script.then(cancelDialog());
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isVisible());
+        QVERIFY(script.done());
+    }
+    {
+        // Don't Save closes; a second window shows the answer without losing the fixture.
+        MainWindow other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.tilesFrame()->addFiles(m_set);
+        auto *list = other.tilesFrame()->findChild<QListWidget *>("tileListView");
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSelected(true);
+        QTest::mouseClick(other.tilesFrame()->findChild<QPushButton *>("nextButn"), Qt::LeftButton);
+        QCOMPARE(other.page(), 1);
+        ModalScript script;
+        script.then(answerBox("Don't Save"));
+        QVERIFY(other.close());
+        QVERIFY(!other.isVisible());
+    }
+}
+
+void TestWorkflow::startoverKeepsTheTiles()
+{
+    ModalScript script;
+    script.then(answerBox("Don't Save"));
+    QTest::mouseClick(page()->findChild<QPushButton *>("newButn"), Qt::LeftButton);
+    QVERIFY(script.done());
+    QCOMPARE(m_window->page(), 0);
+    QVERIFY(m_window->tilesFrame()->isVisible());
+    QVERIFY(!page()->isVisible());
+    QCOMPARE(m_window->tilesFrame()->files(), m_set);
+    QVERIFY(!m_window->saveMenuAction()->isEnabled());
+    QVERIFY(m_window->importMenuAction()->isEnabled());
+    QVERIFY(!m_window->zoomInMenuAction()->isEnabled());
+    QVERIFY(!m_window->actualSizeMenuAction()->isEnabled());
+}
+
+void TestWorkflow::secondMergeReusesThePage()
+{
+    IQAdjustingFrame *first = page();
+    // Settings made before Startover stay on the controls.
+    auto *contrast = first->findChild<QContinuesSlider *>("contrastSlider");
+    contrast->setValue(25);
+    QCOMPARE(first->params().contrast, 25);
+
+    merge(m_set);
+    QCOMPARE(m_window->page(), 1);
+    QCOMPARE(m_window->findChildren<IQAdjustingFrame *>().size(), 1);
+    QCOMPARE(page(), first);
+    QCOMPARE(shown(), rgb(m_merged)); // shown as it came from the merge
+    QCOMPARE(contrast->value(), 25);
+    QCOMPARE(first->findChild<QLabel *>("contrastValueLabel")->text(), QStringLiteral("25"));
+
+    // The first change applies the whole record.
+    auto *vignetting = first->findChild<QContinuesSlider *>("vignettingSlider");
+    vignetting->setValue(40);
+    first->waitForRuns();
+    IQAdjustingParams expected;
+    expected.contrast = 25;
+    expected.vignetting = 40;
+    QCOMPARE(first->params(), expected);
+    QTRY_COMPARE(shown(), adjusted(m_merged, expected));
+}
+
+QTEST_MAIN(TestWorkflow)
+#include "tst_workflow.moc"

@@ -1,0 +1,329 @@
+#include "iqfilebrowserframe.h"
+#include "iqhdrengine.h"
+#include "iqiconreadthread.h"
+#include "iqsettings.h"
+#include "iqtilesframe.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Keeps every thread of a pool busy until released, so that later reads stay queued.
+class Blocker : public QRunnable
+{
+public:
+    explicit Blocker(QSemaphore &gate) : m_gate(gate) {}
+    void run() override { m_gate.acquire(); }
+
+private:
+    QSemaphore &m_gate;
+};
+
+QString writeImage(const QString &path, const QSize &size, const QColor &color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QImageWriter writer(path);
+    if (!writer.write(image))
+        return QString();
+    return path;
+}
+
+QListWidget *tileList(QWidget *frame)
+{
+    return frame->findChild<QListWidget *>(QStringLiteral("tileListView"));
+}
+
+QListWidgetItem *tileWithPath(QListWidget *list, const QString &path)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->data(IQFileBrowserFrame::PathRole).toString() == path)
+            return list->item(row);
+    return nullptr;
+}
+
+bool hasThumbnail(QListWidgetItem *item)
+{
+    return item && !item->icon().isNull();
+}
+
+QColor iconPixel(QListWidgetItem *item, int x, int y)
+{
+    return item->icon().pixmap(120, 120).toImage().pixelColor(x, y);
+}
+
+void clickRow(QListWidget *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+} // namespace
+
+class TestBrowse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void thumbnailSize_data();
+    void thumbnailSize();
+    void thumbnailIsCentredWithSizeInToolTip();
+    void duplicatesIgnoreLetterCase();
+    void unreadableFileStillGetsATile();
+    void rawFileThumbnailFromPreview();
+    void removalCancelsQueuedReadsAndKeepsLaterTilesRight();
+    void pageForm();
+    void buttonsFollowTheSelection();
+    void nextHandsSelectionToEngineInRowOrder();
+    void addPhotosRemembersTheFolder();
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_photos;
+};
+
+void TestBrowse::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    QVERIFY(m_dir.isValid());
+    const QColor colors[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+    for (int i = 0; i < 5; ++i) {
+        const QString path = writeImage(m_dir.filePath(QStringLiteral("photo%1.png").arg(i)), QSize(64, 48), colors[i]);
+        QVERIFY(!path.isEmpty());
+        m_photos << path;
+    }
+}
+
+void TestBrowse::thumbnailSize_data()
+{
+    QTest::addColumn<QSize>("original");
+    QTest::addColumn<QSize>("thumbnail");
+    QTest::newRow("4000 x 3000") << QSize(4000, 3000) << QSize(120, 90);
+    QTest::newRow("portrait") << QSize(3000, 4000) << QSize(90, 120);
+    QTest::newRow("small kept") << QSize(100, 50) << QSize(100, 50);
+    QTest::newRow("exactly 120") << QSize(120, 120) << QSize(120, 120);
+    QTest::newRow("truncated") << QSize(121, 50) << QSize(120, 49);
+}
+
+void TestBrowse::thumbnailSize()
+{
+    QFETCH(QSize, original);
+    QFETCH(QSize, thumbnail);
+    QCOMPARE(IQIconReadThread::thumbnailSize(original), thumbnail);
+}
+
+void TestBrowse::thumbnailIsCentredWithSizeInToolTip()
+{
+    const QString path = writeImage(m_dir.filePath("wide.jpg"), QSize(4000, 3000), Qt::red);
+    QVERIFY(!path.isEmpty());
+    IQTilesFrame frame;
+    frame.addFiles({path});
+    QListWidgetItem *item = tileList(&frame)->item(0);
+    QTRY_VERIFY(hasThumbnail(item));
+
+    QCOMPARE(item->text(), QStringLiteral("wide.jpg"));
+    QCOMPARE(item->sizeHint(), QSize(120, 140));
+    QCOMPARE(item->toolTip(), QStringLiteral("wide.jpg\r\n4000 x 3000"));
+    // 120 x 90 drawn into 110 x 110 at (5, 0): 110 x 82, rows 14 to 95.
+    QVERIFY(iconPixel(item, 60, 55).red() > 240 && iconPixel(item, 60, 55).green() < 20); // JPEG rounds
+    QCOMPARE(iconPixel(item, 60, 5).alpha(), 0);
+    QCOMPARE(iconPixel(item, 60, 105).alpha(), 0);
+    QCOMPARE(iconPixel(item, 2, 55).alpha(), 0);
+    QCOMPARE(iconPixel(item, 117, 55).alpha(), 0);
+    QCOMPARE(iconPixel(item, 6, 55).alpha(), 255);
+    QCOMPARE(iconPixel(item, 113, 55).alpha(), 255);
+}
+
+void TestBrowse::duplicatesIgnoreLetterCase()
+{
+    IQTilesFrame frame;
+    const QString lower = m_dir.filePath("a.jpg");
+    const QString upper = m_dir.filePath("A.JPG");
+    frame.addFiles({lower, m_photos[0]});
+    frame.addFiles({upper, m_photos[0].toUpper(), m_photos[1]});
+    QCOMPARE(frame.files(), QStringList({lower, m_photos[0], m_photos[1]}));
+    QCOMPARE(tileList(&frame)->count(), 3);
+    QTRY_VERIFY(frame.readerPool()->activeThreadCount() == 0);
+}
+
+void TestBrowse::unreadableFileStillGetsATile()
+{
+    QFile text(m_dir.filePath("notes.jpg"));
+    QVERIFY(text.open(QFile::WriteOnly));
+    text.write("not a picture\n");
+    text.close();
+
+    IQTilesFrame frame;
+    frame.addFiles({text.fileName()});
+    QListWidgetItem *item = tileList(&frame)->item(0);
+    QTRY_VERIFY(!item->toolTip().isEmpty());
+    QCOMPARE(item->toolTip(), QStringLiteral("notes.jpg\r\n-1 x -1"));
+    QCOMPARE(iconPixel(item, 60, 55).alpha(), 0);
+}
+
+void TestBrowse::rawFileThumbnailFromPreview()
+{
+    const QString raw = qEnvironmentVariable("TELLVOX_TESTDATA") + "/raw/canon_eos_d30.crw";
+    if (!QFile::exists(raw))
+        QSKIP("sample photos not found (TELLVOX_TESTDATA)");
+    IQTilesFrame frame;
+    frame.addFiles({raw});
+    QListWidgetItem *item = tileList(&frame)->item(0);
+    QTRY_VERIFY_WITH_TIMEOUT(hasThumbnail(item), 20000);
+    QVERIFY2(item->toolTip().startsWith("canon_eos_d30.crw\r\n2"), qPrintable(item->toolTip()));
+    QCOMPARE(iconPixel(item, 60, 55).alpha(), 255);
+}
+
+void TestBrowse::removalCancelsQueuedReadsAndKeepsLaterTilesRight()
+{
+    IQTilesFrame frame;
+    QListWidget *list = tileList(&frame);
+    QSemaphore gate;
+    for (int i = 0; i < 4; ++i)
+        frame.readerPool()->start(new Blocker(gate));
+    QTRY_COMPARE(frame.readerPool()->activeThreadCount(), 4);
+
+    frame.addFiles(m_photos.mid(0, 4));
+    list->item(1)->setSelected(true);
+    frame.removeSelectedFiles();
+    QCOMPARE(frame.files(), QStringList({m_photos[0], m_photos[2], m_photos[3]}));
+    QCOMPARE(list->count(), 3);
+
+    gate.release(4);
+    QTRY_VERIFY(hasThumbnail(tileWithPath(list, m_photos[3])));
+    QTRY_VERIFY(hasThumbnail(tileWithPath(list, m_photos[2])));
+    QTRY_VERIFY(hasThumbnail(tileWithPath(list, m_photos[0])));
+    // Each thumbnail on its own tile: photo 2 is blue, photo 3 yellow.
+    QCOMPARE(iconPixel(tileWithPath(list, m_photos[2]), 60, 55), QColor(Qt::blue));
+    QCOMPARE(iconPixel(tileWithPath(list, m_photos[3]), 60, 55), QColor(Qt::yellow));
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+}
+
+void TestBrowse::pageForm()
+{
+    IQTilesFrame frame;
+    QCOMPARE(frame.objectName(), QStringLiteral("IQTilesFrame"));
+    QListWidget *list = tileList(&frame);
+    QVERIFY(list);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ContiguousSelection);
+    QCOMPARE(list->viewMode(), QListView::IconMode);
+    QCOMPARE(list->iconSize(), QSize(120, 120));
+    QVERIFY(list->isWrapping());
+    QCOMPARE(list->resizeMode(), QListView::Adjust);
+    auto *add = frame.findChild<QPushButton *>("selectTileButn");
+    auto *remove = frame.findChild<QPushButton *>("removeTileButn");
+    auto *next = frame.findChild<QPushButton *>("nextButn");
+    QVERIFY(add && remove && next);
+    QCOMPARE(add->text(), QStringLiteral("IDS_ADD_PHOTOS")); // no catalogue installed here
+    QVERIFY(add->isEnabled());
+    QVERIFY(!remove->isEnabled());
+    QVERIFY(!next->isEnabled());
+    QVERIFY(next->isDefault());
+    QCOMPARE(add->minimumWidth(), 140);
+    QCOMPARE(next->maximumWidth(), 140);
+    QCOMPARE(frame.findChild<QFrame *>("bottomLine")->styleSheet(), QStringLiteral("background-color: black;"));
+    QVERIFY(frame.findChild<QLabel *>("noteLabel"));
+}
+
+void TestBrowse::buttonsFollowTheSelection()
+{
+    IQTilesFrame frame;
+    frame.resize(800, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.addFiles(m_photos);
+    QListWidget *list = tileList(&frame);
+    auto *remove = frame.findChild<QPushButton *>("removeTileButn");
+    auto *next = frame.findChild<QPushButton *>("nextButn");
+
+    // Adding selects nothing.
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!next->isEnabled());
+
+    clickRow(list, 0);
+    QVERIFY(remove->isEnabled());
+    QVERIFY(!next->isEnabled());
+    clickRow(list, 1, Qt::ShiftModifier);
+    QCOMPARE(list->selectedItems().size(), 2);
+    QVERIFY(!next->isEnabled());
+    clickRow(list, 2, Qt::ShiftModifier);
+    QCOMPARE(list->selectedItems().size(), 3);
+    QVERIFY(next->isEnabled());
+
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(frame.files(), QStringList({m_photos[3], m_photos[4]}));
+    QVERIFY(!next->isEnabled());
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+}
+
+void TestBrowse::nextHandsSelectionToEngineInRowOrder()
+{
+    IQTilesFrame frame;
+    frame.resize(800, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.addFiles(m_photos);
+    QListWidget *list = tileList(&frame);
+    clickRow(list, 3);
+    clickRow(list, 1, Qt::ShiftModifier);
+
+    QSignalSpy next(&frame, &IQTilesFrame::next);
+    QTest::mouseClick(frame.findChild<QPushButton *>("nextButn"), Qt::LeftButton);
+    QCOMPARE(next.count(), 1);
+    QCOMPARE(next.at(0).at(0).value<QFrame *>(), &frame);
+
+    QStringList handed;
+    for (const IQExposureItem &item : IQHDREngine::instance()->items())
+        handed << item.path;
+    QCOMPARE(handed, QStringList({m_photos[1], m_photos[2], m_photos[3]}));
+    IQHDREngine::instance()->clear();
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+}
+
+void TestBrowse::addPhotosRemembersTheFolder()
+{
+    const QString start = m_dir.filePath("start");
+    QVERIFY(QDir().mkpath(start));
+    IQSettings::instance()->setLastOpenTileDir(start);
+    IQTilesFrame frame;
+    auto *timer = new QTimer(&frame);
+    timer->setInterval(20);
+    QString startedIn;
+    connect(timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        startedIn = dialog->directory().absolutePath();
+        auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
+        // Set at once: typing would let the completer rewrite the first name.
+        edit->setText(QStringLiteral("\"%1\" \"%2\"").arg(m_photos[1], m_photos[0]));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    timer->start();
+    QTest::mouseClick(frame.findChild<QPushButton *>("selectTileButn"), Qt::LeftButton);
+
+    QCOMPARE(startedIn, start);
+    QCOMPARE(IQSettings::instance()->lastOpenTileDir(), m_dir.path());
+    QCOMPARE(frame.files().size(), 2);
+    QVERIFY(frame.files().contains(m_photos[0]) && frame.files().contains(m_photos[1]));
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+}
+
+QTEST_MAIN(TestBrowse)
+#include "tst_browse.moc"

@@ -1,0 +1,354 @@
+#include "qopenglimagewindow.h"
+
+#include <QDebug>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_1_1>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Makes the window's context current for texture work outside initializeGL and paintGL, and
+// leaves a context that was already current (inside them) as it was.
+class ContextGuard
+{
+public:
+    explicit ContextGuard(QOpenGLWindow *window)
+        : m_window(window), m_made(QOpenGLContext::currentContext() != window->context())
+    {
+        if (m_made)
+            m_window->makeCurrent();
+    }
+    ~ContextGuard()
+    {
+        if (m_made)
+            m_window->doneCurrent();
+    }
+    ContextGuard(const ContextGuard &) = delete;
+    ContextGuard &operator=(const ContextGuard &) = delete;
+
+private:
+    QOpenGLWindow *m_window;
+    bool m_made;
+};
+
+} // namespace
+
+QOpenGLImageWindow::QOpenGLImageWindow() : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate, nullptr)
+{
+    qRegisterMetaType<QViewerViewPort>("QViewerViewPort");
+    qRegisterMetaType<GLenum>("GLenum");
+}
+
+QOpenGLImageWindow::~QOpenGLImageWindow()
+{
+    if (m_texturesCreated && context()) {
+        ContextGuard guard(this);
+        deleteTextures();
+    }
+}
+
+QSize QOpenGLImageWindow::size() const
+{
+    return geometry().size();
+}
+
+int QOpenGLImageWindow::maxTextureSize() const
+{
+    if (m_textureSizeLimit > 0 &&
+        (m_implementationTextureSize <= 0 || m_textureSizeLimit < m_implementationTextureSize))
+        return m_textureSizeLimit;
+    return m_implementationTextureSize;
+}
+
+void QOpenGLImageWindow::setZoom(float zoom)
+{
+    m_zoom = std::max(1.0f, std::min(zoom, m_maxZoom));
+    update();
+}
+
+void QOpenGLImageWindow::setTranslationX(float x)
+{
+    m_translationX = x;
+    update();
+}
+
+void QOpenGLImageWindow::setTranslationY(float y)
+{
+    m_translationY = y;
+    update();
+}
+
+void QOpenGLImageWindow::setOpacity(float opacity)
+{
+    m_opacity = opacity;
+    update();
+}
+
+void QOpenGLImageWindow::repaintIfVisible()
+{
+    if (isVisible())
+        update();
+}
+
+void QOpenGLImageWindow::setViewPort(const QViewerViewPort &viewPort)
+{
+    m_translationX = viewPort.translationX;
+    m_translationY = viewPort.translationY;
+    m_zoom = viewPort.zoom;
+}
+
+void QOpenGLImageWindow::resetView()
+{
+    setViewPort(QViewerViewPort());
+    emit viewPortChanged(viewPort());
+    update();
+}
+
+void QOpenGLImageWindow::showImage(const QImage &picture)
+{
+    if (picture.isNull()) {
+        m_image = QImage();
+        m_tiles.clear();
+        if (m_texturesCreated) {
+            ContextGuard guard(this);
+            deleteTextures();
+        }
+        repaintIfVisible();
+        return;
+    }
+
+    m_image = picture.convertToFormat(QImage::Format_ARGB32);
+    if (!m_glReady)
+        return; // initializeGL uploads it
+
+    {
+        ContextGuard guard(this);
+        uploadTiles();
+    }
+    fitToWindow(m_image.width(), m_image.height());
+    repaintIfVisible();
+}
+
+void QOpenGLImageWindow::zoomTo(float value)
+{
+    int cx = 0;
+    int cy = 0;
+    fitCentre(m_fitRect, cx, cy);
+    setViewPort(zoomAbout(viewPort(), std::min(m_maxZoom, value), cx, cy));
+    update();
+}
+
+void QOpenGLImageWindow::createTextures(int count)
+{
+    glClearColor(m_background[0], m_background[1], m_background[2], 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    if (m_legacy)
+        m_legacy->glShadeModel(GL_SMOOTH);
+    m_textures.resize(count);
+    glGenTextures(count, m_textures.data());
+    m_texturesCreated = true;
+}
+
+void QOpenGLImageWindow::deleteTextures()
+{
+    if (!m_textures.isEmpty())
+        glDeleteTextures(m_textures.size(), m_textures.data());
+    m_textures.clear();
+    m_texturesCreated = false;
+}
+
+void QOpenGLImageWindow::uploadTiles()
+{
+    // Splitting further than 4 × 2 keeps every tile within the implementation's texture limit.
+    m_tiles = tileRects(m_image.size(), maxTextureSize());
+    if (!m_texturesCreated || m_textures.size() != m_tiles.size()) {
+        if (m_texturesCreated)
+            deleteTextures();
+        createTextures(m_tiles.size());
+    }
+
+    qDebug() << "Tiles:" << m_tiles.size() << "of" << m_image.width() << "x" << m_image.height();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    // The tiles are read straight out of the picture: the row length spans the whole picture.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_image.bytesPerLine() / 4);
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        const QRect &tile = m_tiles[i];
+        qDebug() << "Tile" << i << tile.x() << tile.y() << tile.width() << tile.height();
+        glBindTexture(GL_TEXTURE_2D, m_textures[i]);
+        const uchar *first = m_image.constScanLine(tile.y()) + tile.x() * 4;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tile.width(), tile.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     first);
+        ++m_textureUploads;
+        const GLenum error = glGetError();
+        if (error != GL_NO_ERROR) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            emit glError(error);
+            return;
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(m_magFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (m_legacy)
+            m_legacy->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void QOpenGLImageWindow::fitToWindow(int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    const QSize windowSize = size();
+    const ViewFit fit = fitPicture(windowSize.width(), windowSize.height(), w, h);
+    m_fitRect = fit.rect;
+    m_fitScale = fit.fitScale;
+    m_maxZoom = fit.maxZoom;
+    emit viewPortChanged(viewPort());
+}
+
+void QOpenGLImageWindow::initializeGL()
+{
+    if (m_glReady)
+        return;
+    initializeOpenGLFunctions();
+    m_legacy = context()->versionFunctions<QOpenGLFunctions_1_1>();
+    if (m_legacy)
+        m_legacy->initializeOpenGLFunctions();
+    else
+        qWarning() << "OpenGL: no fixed-function pipeline in this context";
+    GLint textureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
+    m_implementationTextureSize = textureSize;
+    m_glReady = true;
+    showImage(m_image);
+}
+
+void QOpenGLImageWindow::resizeGL(int w, int h)
+{
+    if (m_legacy) {
+        const qreal ratio = devicePixelRatio();
+        glViewport(0, 0, static_cast<GLsizei>(std::lround(w * ratio)),
+                   static_cast<GLsizei>(std::lround(h * ratio)));
+        m_legacy->glMatrixMode(GL_PROJECTION);
+        m_legacy->glLoadIdentity();
+        m_legacy->glOrtho(0, w, 0, h, 0, 2);
+        m_legacy->glMatrixMode(GL_MODELVIEW);
+    }
+    fitToWindow(m_image.width(), m_image.height());
+    repaintIfVisible();
+}
+
+void QOpenGLImageWindow::paintGL()
+{
+    glClearColor(m_background[0], m_background[1], m_background[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!m_legacy)
+        return;
+
+    m_legacy->glMatrixMode(GL_MODELVIEW);
+    m_legacy->glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (m_zoomEnabled) {
+        m_legacy->glScalef(m_zoom, m_zoom, 1.0f);
+        m_legacy->glTranslatef(m_translationX, m_translationY, 0.0f);
+    }
+    if (!m_image.isNull() && m_texturesCreated)
+        drawTiles();
+    glFlush();
+}
+
+void QOpenGLImageWindow::drawTiles()
+{
+    const float s = m_fitScale;
+    const float left = m_fitRect.left;
+    const float top = m_fitRect.top;
+    for (int i = 0; i < m_tiles.size() && i < m_textures.size(); ++i) {
+        const QRect &tile = m_tiles[i];
+        const float x1 = left + s * tile.left();
+        const float x2 = left + s * (tile.right() + 1);
+        const float y1 = top - s * tile.top();
+        const float y2 = top - s * (tile.bottom() + 1);
+
+        glBindTexture(GL_TEXTURE_2D, m_textures[i]);
+        glEnable(GL_TEXTURE_2D);
+        m_legacy->glColor4f(1.0f, 1.0f, 1.0f, m_opacity);
+        m_legacy->glBegin(GL_QUADS);
+        m_legacy->glTexCoord2f(0.0f, 0.0f);
+        m_legacy->glVertex2f(x1, y1);
+        m_legacy->glTexCoord2f(1.0f, 0.0f);
+        m_legacy->glVertex2f(x2, y1);
+        m_legacy->glTexCoord2f(1.0f, 1.0f);
+        m_legacy->glVertex2f(x2, y2);
+        m_legacy->glTexCoord2f(0.0f, 1.0f);
+        m_legacy->glVertex2f(x1, y2);
+        m_legacy->glEnd();
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+void QOpenGLImageWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_zoomEnabled)
+        return;
+    m_lastX = event->pos().x();
+    m_lastY = event->pos().y();
+    if (event->button() == Qt::LeftButton)
+        m_panning = true;
+    else if (event->button() == Qt::MiddleButton)
+        m_zooming = true;
+}
+
+void QOpenGLImageWindow::mouseReleaseEvent(QMouseEvent *)
+{
+    if (!m_zoomEnabled)
+        return;
+    m_panning = false;
+    m_zooming = false;
+}
+
+void QOpenGLImageWindow::mouseDoubleClickEvent(QMouseEvent *)
+{
+    if (!m_zoomEnabled)
+        return;
+    resetView();
+}
+
+void QOpenGLImageWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_zoomEnabled)
+        return;
+    const int x = event->pos().x();
+    const int y = event->pos().y();
+    if (m_panning) {
+        setViewPort(panBy(viewPort(), x - m_lastX, y - m_lastY));
+    } else if (m_zooming) {
+        const float z = dragZoom(m_zoom, m_lastY - y);
+        setViewPort(zoomAbout(viewPort(), z, x, size().height() - y));
+    } else {
+        return;
+    }
+    m_lastX = x;
+    m_lastY = y;
+    update();
+}
+
+void QOpenGLImageWindow::wheelEvent(QWheelEvent *event)
+{
+    if (!m_zoomEnabled)
+        return;
+    const int x = static_cast<int>(std::lround(event->position().x()));
+    const int y = static_cast<int>(std::lround(event->position().y()));
+    const float z = wheelZoom(m_zoom, event->angleDelta().y(), m_maxZoom);
+    setViewPort(zoomAbout(viewPort(), z, x, size().height() - y));
+    update();
+    emit viewPortChanged(viewPort());
+}

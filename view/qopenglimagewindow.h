@@ -1,0 +1,107 @@
+#pragma once
+
+#include "qviewerviewport.h"
+#include "viewgeometry.h"
+
+#include <QImage>
+#include <QOpenGLFunctions>
+#include <QOpenGLWindow>
+#include <QVector>
+
+class QOpenGLFunctions_1_1;
+
+// Shows a picture as textured tiles with the fixed-function pipeline, under a zoom and a pan
+// that cost no upload. The left button pans, the middle button and the wheel zoom, a double
+// click fits the picture again.
+class QOpenGLImageWindow : public QOpenGLWindow, protected QOpenGLFunctions
+{
+    Q_OBJECT
+    Q_PROPERTY(float glZoom READ zoom WRITE setZoom)
+    Q_PROPERTY(float glTranslationX READ translationX WRITE setTranslationX)
+    Q_PROPERTY(float glTranslationY READ translationY WRITE setTranslationY)
+    Q_PROPERTY(float glOpacity READ opacity WRITE setOpacity)
+
+public:
+    QOpenGLImageWindow();
+    ~QOpenGLImageWindow() override;
+
+    // Shows a new picture (a null one releases the current) and keeps the view.
+    void showImage(const QImage &picture);
+    // Zooms about the centre of the fitted picture; reports nothing.
+    void zoomTo(float value);
+    // Translation (0, 0) and zoom 1, reported through viewPortChanged.
+    void resetView();
+
+    const QImage &image() const { return m_image; }
+    QViewerViewPort viewPort() const { return {m_translationX, m_translationY, m_zoom}; }
+    float zoom() const { return m_zoom; }
+    void setZoom(float zoom);
+    float translationX() const { return m_translationX; }
+    void setTranslationX(float x);
+    float translationY() const { return m_translationY; }
+    void setTranslationY(float y);
+    float opacity() const { return m_opacity; }
+    void setOpacity(float opacity);
+    float maxZoom() const { return m_maxZoom; }
+    float fitScale() const { return m_fitScale; }
+    FitRect fitRect() const { return m_fitRect; }
+    bool isZoomEnabled() const { return m_zoomEnabled; }
+    void setZoomEnabled(bool enabled) { m_zoomEnabled = enabled; }
+
+    // The largest texture side used: the implementation's limit, or a lower one set here.
+    int maxTextureSize() const;
+    void setTextureSizeLimit(int limit) { m_textureSizeLimit = limit; }
+    QVector<QRect> tiles() const { return m_tiles; }
+    // Textures uploaded since construction, one per tile of each picture shown.
+    int textureUploads() const { return m_textureUploads; }
+
+    QSize size() const override;
+
+signals:
+    void viewPortChanged(QViewerViewPort viewPort);
+    void glError(GLenum error);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void createTextures(int count);
+    void deleteTextures();
+    void uploadTiles();
+    void fitToWindow(int w, int h);
+    void drawTiles();
+    void repaintIfVisible();
+    void setViewPort(const QViewerViewPort &viewPort);
+
+    GLenum m_magFilter = GL_LINEAR;
+    QImage m_image;
+    QVector<QRect> m_tiles;
+    QVector<GLuint> m_textures;
+    FitRect m_fitRect;
+    float m_fitScale = 1.0f;
+    bool m_zoomEnabled = true;
+    float m_translationX = 0.0f;
+    float m_translationY = 0.0f;
+    float m_zoom = 1.0f;
+    float m_maxZoom = 1.0f;
+    float m_opacity = 1.0f;
+    float m_background[3] = {0.133f, 0.133f, 0.133f};
+    bool m_glReady = false;
+    bool m_texturesCreated = false;
+    bool m_panning = false;
+    bool m_zooming = false;
+    int m_lastX = 0;
+    int m_lastY = 0;
+
+    QOpenGLFunctions_1_1 *m_legacy = nullptr;
+    int m_implementationTextureSize = 0;
+    int m_textureSizeLimit = 0;
+    int m_textureUploads = 0;
+};

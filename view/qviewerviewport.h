@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QMetaType>
+
+// What the picture window shows: the pan, in fitted window pixels before scaling, and the zoom
+// on top of the fit (1 = the whole picture fits).
+struct QViewerViewPort
+{
+    float translationX = 0.0f;
+    float translationY = 0.0f;
+    float zoom = 1.0f;
+};
+
+Q_DECLARE_METATYPE(QViewerViewPort)
