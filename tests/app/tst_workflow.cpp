@@ -9,6 +9,7 @@
 #include "opengldriver.h"
 #include "qcontinuesslider.h"
 #include "qtcolorpicker.h"
+#include "sliderhandle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -131,15 +131,7 @@ QImage adjusted(const QImage &merged, const IQAdjustingParams &params)
 
 void dragHandle(QSlider *slider, int dx)
 {
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    const QRect handle =
-        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect handle = sliderHandleRect(slider);
     const QPoint from = handle.center();
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
     for (int step = 1; step <= 4; ++step) {

@@ -2,6 +2,7 @@
 // a real drag.
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include "sliderhandle.h"
 #include "qcontinuesslider.h"
 #include "qdoubleslider.h"
 
@@ -33,22 +34,6 @@ private slots:
 };
 
 namespace {
-
-QRect handleRect(QSlider *slider)
-{
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.singleStep = slider->singleStep();
-    option.pageStep = slider->pageStep();
-    option.upsideDown = false;
-    option.subControls = QStyle::SC_All;
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
-}
 
 // A slider of 0 … 100 in a shown window.
 struct SliderWindow
@@ -100,7 +85,7 @@ void TestSliders::dragReportsOnceAtRelease()
     QSignalSpy changing(slider, &QContinuesSlider::valueChanging);
     QSignalSpy moved(slider, &QSlider::sliderMoved);
 
-    QPoint pos = handleRect(slider).center();
+    QPoint pos = sliderHandleRect(slider).center();
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, pos);
     while (slider->value() < 40 && pos.x() < slider->width()) {
         pos.rx() += 1;
@@ -136,7 +121,7 @@ void TestSliders::clickReportsOnceAtRelease()
     slider->setPageStep(10);
     QSignalSpy changed(slider, &QSlider::valueChanged);
 
-    const QRect handle = handleRect(slider);
+    const QRect handle = sliderHandleRect(slider);
     const QPoint pos = onHandle ? handle.center() : QPoint(handle.right() + 60, handle.center().y());
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, pos);
     QCOMPARE(changed.count(), 0);
@@ -206,7 +191,7 @@ void TestSliders::setValueDuringDragUnblocks()
     QContinuesSlider *slider = w.slider;
     QSignalSpy changed(slider, &QSlider::valueChanged);
 
-    const QPoint pos = handleRect(slider).center();
+    const QPoint pos = sliderHandleRect(slider).center();
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, pos);
     QVERIFY(slider->signalsBlocked());
     slider->setValue(20, true);
