@@ -5,9 +5,11 @@
 // interpolation, written as JPEGs that carry their originals' Exif segments (so the set is in
 // EXIF mode and the response is calibrated, as with camera files).
 //
-// Usage: bench_hdr [--size WxH] [--keep DIR]
-//   --size  picture size (default 6000x4000)
-//   --keep  write the pictures into DIR and leave them there (default: a temporary folder)
+// Usage: bench_hdr [--size WxH] [--keep DIR] [--make-only]
+//   --size       picture size (default 6000x4000)
+//   --keep       write the pictures into DIR and leave them there (default: a temporary folder)
+//   --make-only  write the pictures (into the --keep folder) and stop; tools/bench-merge.sh
+//                uses them to time tellvox-hdr-cli beside luminance-hdr-cli
 
 #include "alignindexmtbimpl.h"
 #include "exposureestimate.h"
@@ -33,6 +35,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -64,6 +67,34 @@ bool sameBytes(const cv::Mat &a, const cv::Mat &b)
             return false;
     }
     return true;
+}
+
+double relativeDifference(const cv::Mat &a, const cv::Mat &b)
+{
+    double worst = 0.0;
+    for (int y = 0; y < a.rows; ++y) {
+        const float *pa = a.ptr<float>(y);
+        const float *pb = b.ptr<float>(y);
+        for (int i = 0; i < a.cols * a.channels(); ++i)
+            worst =
+                std::max(worst, std::fabs(double(pa[i]) - pb[i]) / std::max(std::fabs(double(pb[i])), 1e-30));
+    }
+    return worst;
+}
+
+double equalShare(const cv::Mat &a, const cv::Mat &b)
+{
+    const cv::Mat equal = a.reshape(1) == b.reshape(1);
+    return double(cv::countNonZero(equal)) / double(equal.total());
+}
+
+int maxByteDifference(const cv::Mat &a, const cv::Mat &b)
+{
+    cv::Mat difference;
+    cv::absdiff(a.reshape(1), b.reshape(1), difference);
+    double worst = 0.0;
+    cv::minMaxLoc(difference, nullptr, &worst);
+    return int(worst);
 }
 
 // The first APP1 (Exif) segment of a JPEG, marker and length included; empty when there is none.
@@ -244,11 +275,17 @@ void compareStages(const QStringList &files)
     calibrateDebevec(ours, times, response);
     line("calibration (70 samples)", calibrationTime.seconds());
 
-    cv::Mat banded, single;
-    double bandedSeconds = 1e9, singleSeconds = 1e9;
+    // Merge: ours, the library's calls on bands, one library call. Best of two runs each, in
+    // turns.
+    cv::Mat fused, banded, single;
+    double fusedSeconds = 1e9, bandedSeconds = 1e9, singleSeconds = 1e9;
     for (int run = 0; run < 2; ++run) {
+        fused.release();
         banded.release();
         single.release();
+        Stopwatch fusedTime;
+        mergeDebevecFused(ours, times, response, fused);
+        fusedSeconds = std::min(fusedSeconds, fusedTime.seconds());
         Stopwatch bandedTime;
         mergeDebevecBanded(ours, times, response, banded);
         bandedSeconds = std::min(bandedSeconds, bandedTime.seconds());
@@ -256,17 +293,35 @@ void compareStages(const QStringList &files)
         mergeDebevecReference(ours, times, response, single);
         singleSeconds = std::min(singleSeconds, singleTime.seconds());
     }
-    line("merge: bands on all cores (best of 2)", bandedSeconds);
-    line("merge: one MergeDebevec call (best of 2)", singleSeconds,
-         qPrintable(QString("%1, %2x faster")
+    line("merge: fused pass, ours (best of 2)", fusedSeconds,
+         qPrintable(QString("largest relative difference %1, %2x faster than one call")
+                        .arg(relativeDifference(fused, single), 0, 'g', 3)
+                        .arg(singleSeconds / fusedSeconds, 0, 'f', 1)));
+    line("merge: library calls on bands (best of 2)", bandedSeconds,
+         qPrintable(QString("%1, %2x faster than one call")
                         .arg(sameBytes(banded, single) ? "bit-identical" : "RESULTS DIFFER")
                         .arg(singleSeconds / bandedSeconds, 0, 'f', 1)));
-    single.release();
+    line("merge: one MergeDebevec call (best of 2)", singleSeconds);
+    banded.release();
+    fused.release();
     ours.clear();
 
-    Stopwatch toneTime;
-    const cv::Mat ldr = toneMapReinhard(banded, 1.5f, 0.0f, 0.0f, 0.0f);
-    line("tone mapping (Reinhard)", toneTime.seconds());
+    cv::Mat fusedBytes, libraryBytes;
+    double fusedToneSeconds = 1e9, libraryToneSeconds = 1e9;
+    for (int run = 0; run < 2; ++run) {
+        Stopwatch fusedTime;
+        fusedBytes = toneMapReinhardFused(single, 1.5f, 0.0f, 0.0f, 0.0f);
+        fusedToneSeconds = std::min(fusedToneSeconds, fusedTime.seconds());
+        Stopwatch libraryTime;
+        libraryBytes = toneMapReinhard(single, 1.5f, 0.0f, 0.0f, 0.0f);
+        libraryToneSeconds = std::min(libraryToneSeconds, libraryTime.seconds());
+    }
+    line("tone mapping: fused passes, ours (best of 2)", fusedToneSeconds,
+         qPrintable(QString("%1 % of bytes equal, largest difference %2, %3x faster")
+                        .arg(equalShare(fusedBytes, libraryBytes) * 100, 0, 'f', 4)
+                        .arg(maxByteDifference(fusedBytes, libraryBytes))
+                        .arg(libraryToneSeconds / fusedToneSeconds, 0, 'f', 1)));
+    line("tone mapping: library Reinhard (best of 2)", libraryToneSeconds);
     std::printf("  peak memory of this process  %6.0f MB (library references included)\n", peakMegabytes());
 }
 
@@ -329,6 +384,8 @@ int main(int argc, char *argv[])
     std::printf("bench_hdr: 3 pictures of %dx%d (%.1f megapixels), %d threads\n", size.width, size.height,
                 size.area() / 1e6, cv::getNumThreads());
     const QStringList files = makePictures(testData, folder, size);
+    if (arguments.contains("--make-only"))
+        return keep.isEmpty() ? 1 : 0;
 
     std::printf("\nThe engine's path (setFiles, createHDR, toneMap 1.5/0/0/0, JPEG written), own process:\n");
     std::fflush(stdout);
