@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ private slots:
     void mergeErrorText_data();
     void mergeErrorText();
     void closesWithoutPromptOnPhotoSetPage();
+    void aboutBoxShowsNameAndNotice();
 
 private:
     QTranslator english;
@@ -189,6 +192,28 @@ void TestMainWindow::closesWithoutPromptOnPhotoSetPage()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.close());
     QVERIFY(!window.isVisible());
+}
+
+void TestMainWindow::aboutBoxShowsNameAndNotice()
+{
+    MainWindow window;
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+    });
+    QAction *about = window.menuBar()->actions().at(2)->menu()->actions().last();
+    about->trigger();
+
+    const QString name = QGuiApplication::applicationDisplayName();
+    QCOMPARE(title, name);
+    QVERIFY2(text.startsWith(name + "<p></p><p>"), qPrintable(text));
+    QVERIFY(text.contains("Copyright"));
 }
 
 QTEST_MAIN(TestMainWindow)
