@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -16,6 +17,8 @@ void applyProductIdentity()
 {
 #ifndef Q_OS_WIN
     QCoreApplication::setApplicationName(QStringLiteral("Tellvox HDR"));
+    // Lets the desktop find the installed entry, and with it the icon, for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tellvox-hdr"));
 #endif
 }
 
