@@ -20,6 +20,7 @@ namespace {
 
 constexpr int BlockSize = 152;
 constexpr int InconsistentBlockTimeoutMs = 5000;
+constexpr int BlockSetupTimeoutMs = 2000;
 
 } // namespace
 
@@ -115,6 +116,24 @@ void SingleApplicationPrivate::makeBlockKey()
     if (options & SingleApplication::User)
         hash.addData(currentUserName().toUtf8());
     blockKey = QString::fromLatin1(hash.result().toBase64().replace('/', '_'));
+}
+
+const char *SingleApplicationPrivate::acquireBlock()
+{
+    memory = new QSharedMemory(blockKey);
+    if (memory->create(BlockSize, QSharedMemory::ReadWrite)) {
+        if (!memory->lock())
+            return "SingleApplication: Unable to lock memory block after create.";
+        resetBlock();
+        return nullptr;
+    }
+    if (memory->error() != QSharedMemory::AlreadyExists)
+        return "SingleApplication: Unable to create block.";
+    if (!memory->attach(QSharedMemory::ReadWrite))
+        return "SingleApplication: Unable to attach to shared memory block.";
+    if (!memory->lock())
+        return "SingleApplication: Unable to lock memory block after attach.";
+    return nullptr;
 }
 
 void SingleApplicationPrivate::resetBlock()
@@ -306,26 +325,22 @@ SingleApplication::SingleApplication(int &argc, char **argv, bool allowSecondary
         ::exit(1);
     };
 
-    d->memory = new QSharedMemory(d->blockKey);
-    if (d->memory->create(BlockSize, QSharedMemory::ReadWrite)) {
-        if (!d->memory->lock()) {
-            qCritical() << "SingleApplication: Unable to lock memory block after create.";
+    // Instances started together race for the block's creation, and on Unix a failed attempt
+    // can be a passing state of another starter (key file made, segment not yet): try again for
+    // a while before giving up.
+    QElapsedTimer setupTimer;
+    setupTimer.start();
+    for (;;) {
+        const char *failure = d->acquireBlock();
+        if (!failure)
+            break;
+        if (setupTimer.elapsed() > BlockSetupTimeoutMs) {
+            qCritical() << failure;
             abortStart();
         }
-        d->resetBlock();
-    } else {
-        if (d->memory->error() != QSharedMemory::AlreadyExists) {
-            qCritical() << "SingleApplication: Unable to create block.";
-            abortStart();
-        }
-        if (!d->memory->attach(QSharedMemory::ReadWrite)) {
-            qCritical() << "SingleApplication: Unable to attach to shared memory block.";
-            abortStart();
-        }
-        if (!d->memory->lock()) {
-            qCritical() << "SingleApplication: Unable to lock memory block after attach.";
-            abortStart();
-        }
+        delete d->memory;
+        d->memory = nullptr;
+        randomPause();
     }
 
     QElapsedTimer timer;

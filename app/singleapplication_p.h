@@ -61,6 +61,8 @@ public:
 
     InstanceBlock *block() const;
     void makeBlockKey();
+    // Creates (and resets) or attaches the block and locks it; the failure's message otherwise.
+    const char *acquireBlock();
     void resetBlock();
     void claimPrimary();
     void registerSecondary();

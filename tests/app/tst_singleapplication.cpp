@@ -272,7 +272,7 @@ void TestSingleApplication::tenStartsGiveOnePrimary()
     for (auto &h : helpers) {
         if (h->state() == QProcess::NotRunning) {
             QCOMPARE(h->exitStatus(), QProcess::NormalExit);
-            QCOMPARE(h->exitCode(), 0);
+            QVERIFY2(h->exitCode() == 0, h->readAllStandardError().constData());
             QVERIFY(!h->readAllStandardOutput().contains("PRIMARY"));
         } else {
             primary = h.get();
