@@ -3,11 +3,15 @@
 #include "parallelrows.h"
 
 #include <QDebug>
+#include <opencv2/core/hal/hal.hpp>
 #include <opencv2/photo.hpp>
 
 namespace {
 
 constexpr int MergeBandRows = 64;
+// A band of a 6000-pixel row set stays within the second-level cache with its pictures' rows.
+constexpr int FusedBandRows = 8;
+constexpr int Levels = 256;
 
 // What the banded form can split without changing the library's result or its errors; anything
 // else goes to the single call, which raises the library's own error.
@@ -24,6 +28,55 @@ bool bandable(const std::vector<cv::Mat> &images, const std::vector<float> &time
     }
     return response.empty() || (response.rows == 256 && response.cols == 1 &&
                                 response.type() == CV_MAKETYPE(CV_32F, first.channels()));
+}
+
+// The library's curve for an empty response: z, with entry 0 replaced by entry 1 (log 0 is
+// undefined).
+cv::Mat linearResponse()
+{
+    cv::Mat response(Levels, 1, CV_32FC3);
+    for (int z = 0; z < Levels; ++z)
+        response.at<cv::Vec3f>(z) = cv::Vec3f::all(float(z));
+    response.at<cv::Vec3f>(0) = response.at<cv::Vec3f>(1);
+    return response;
+}
+
+// One band of rows: out = exp(sum_i w_i (log f(z) - log t_i) / sum_i w_i), channel by channel.
+// logTerms holds log f(z) - log t_i for every picture i, byte z and channel, as the library
+// subtracts them; weight the triangle weight of a byte.
+void mergeRows(const std::vector<cv::Mat> &images, const float *weight, const float *logTerms, cv::Mat &out,
+               int rowBegin, int rowEnd)
+{
+    const size_t count = images.size();
+    const int cols = out.cols;
+    // The library scales the channel sum by 1/3 as a float; dividing by 3 would differ in the last bit.
+    const float third = float(1.0 / 3);
+    std::vector<const uchar *> rows(count);
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        for (size_t i = 0; i < count; ++i)
+            rows[i] = images[i].ptr<uchar>(y);
+        float *dst = out.ptr<float>(y);
+        for (int x = 0; x < cols; ++x) {
+            float weightSum = 0.0f, sum0 = 0.0f, sum1 = 0.0f, sum2 = 0.0f;
+            for (size_t i = 0; i < count; ++i) {
+                const uchar *p = rows[i] + 3 * x;
+                const float *terms = logTerms + i * 3 * Levels;
+                float w = weight[p[0]];
+                w += weight[p[1]];
+                w += weight[p[2]];
+                w = w * third;
+                sum0 += w * terms[3 * p[0]];
+                sum1 += w * terms[3 * p[1] + 1];
+                sum2 += w * terms[3 * p[2] + 2];
+                weightSum += w;
+            }
+            const float inverse = 1.0f / weightSum;
+            dst[3 * x] = sum0 * inverse;
+            dst[3 * x + 1] = sum1 * inverse;
+            dst[3 * x + 2] = sum2 * inverse;
+        }
+        cv::hal::exp32f(dst, dst, 3 * cols);
+    }
 }
 
 } // namespace
@@ -56,6 +109,39 @@ void mergeDebevecBanded(const std::vector<cv::Mat> &images, const std::vector<fl
             band.push_back(image.rowRange(rowBegin, rowEnd));
         cv::Mat out = result.rowRange(rowBegin, rowEnd);
         cv::createMergeDebevec()->process(band, out, times, response);
+    });
+    hdr = result;
+}
+
+void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<float> &times,
+                       const cv::Mat &response, cv::Mat &hdr)
+{
+    if (!bandable(images, times, response) || images.front().channels() != 3) {
+        mergeDebevecReference(images, times, response, hdr);
+        return;
+    }
+
+    float weight[Levels];
+    for (int z = 0; z < Levels; ++z)
+        weight[z] = z < Levels / 2 ? float(z + 1) : float(Levels - z);
+
+    // The logarithms through the library's own routine, as its merge takes them.
+    cv::Mat logResponse, logTimes;
+    cv::log(response.empty() ? linearResponse() : response, logResponse);
+    cv::log(cv::Mat(times, true), logTimes);
+    std::vector<float> logTerms(images.size() * 3 * Levels);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const float logTime = logTimes.at<float>(int(i));
+        for (int z = 0; z < Levels; ++z) {
+            const cv::Vec3f value = logResponse.at<cv::Vec3f>(z);
+            for (int c = 0; c < 3; ++c)
+                logTerms[(i * Levels + size_t(z)) * 3 + size_t(c)] = value[c] - logTime;
+        }
+    }
+
+    cv::Mat result(images.front().size(), CV_32FC3);
+    forEachRowBand(result.rows, FusedBandRows, [&](int, int rowBegin, int rowEnd) {
+        mergeRows(images, weight, logTerms.data(), result, rowBegin, rowEnd);
     });
     hdr = result;
 }

@@ -190,12 +190,12 @@ void IQHDREngine::clear()
 
 void IQHDREngine::setMergeStage(MergeStage stage)
 {
-    m_merge = stage ? std::move(stage) : MergeStage(mergeDebevecBanded);
+    m_merge = stage ? std::move(stage) : MergeStage(mergeDebevecFused);
 }
 
 void IQHDREngine::setToneMapStage(ToneMapStage stage)
 {
-    m_toneMap = stage ? std::move(stage) : ToneMapStage(toneMapReinhard);
+    m_toneMap = stage ? std::move(stage) : ToneMapStage(toneMapReinhardFused);
 }
 
 void IQHDREngine::report(Stage stage, int index) const

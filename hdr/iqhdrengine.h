@@ -37,7 +37,8 @@ public:
     // photos in the set. It sees the work, it cannot change it.
     using ProgressObserver = std::function<void(Stage stage, int index, int count)>;
 
-    // The two heavy stages, exchangeable for faster forms with the same results.
+    // The two heavy stages. By default our fused forms of the library's Debevec merge and
+    // Reinhard tone mapping; exchangeable for tests and comparisons.
     using MergeStage =
         std::function<void(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
                            const cv::Mat &response, cv::Mat &hdr)>;

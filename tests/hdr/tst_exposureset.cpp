@@ -362,7 +362,8 @@ void TestExposureSet::engineMatchesPlainPipeline()
     QCOMPARE(engine->createHDR(), 0);
     QVERIFY(engine->isComputed());
     QCOMPARE(engine->hdr().type(), CV_32FC3);
-    QVERIFY(sameBytes(engine->hdr(), expected));
+    // Our fused merge stands for the library's within a relative 1e-5.
+    QVERIFY(maxRelativeDifference(engine->hdr(), expected) <= 1e-5);
 
     QList<IQHDREngine::Stage> expectedStages;
     QList<int> expectedIndices;

@@ -1,6 +1,16 @@
+#include "imageconversion.h"
+#include "iqhdrengine.h"
+
 #include <QDir>
+#include <QImageReader>
+#include <QLoggingCategory>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
+#include <opencv2/imgcodecs.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -11,10 +21,18 @@ struct Run
     QString err;
 };
 
-Run runTool(const QStringList &arguments)
+// The main window's English texts of the merge errors.
+const char ReadFailedText[] = "The selected image cannot be opened. It is either damaged or unsupported.";
+const char SameSizeText[] = "Sorry, the source images resolution must be the same for each photo in the set.";
+
+Run runTool(const QStringList &arguments, const QString &workingDirectory = QString(),
+            const QString &program = TELLVOX_CLI,
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
-    process.start(TELLVOX_CLI, arguments);
+    process.setWorkingDirectory(workingDirectory);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -22,6 +40,59 @@ Run runTool(const QStringList &arguments)
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+QStringList bracketFiles(const QDir &testData, const QString &set)
+{
+    const QDir dir(testData.filePath("brackets/" + set));
+    QStringList files;
+    for (const QString &name : dir.entryList({"*.jpg", "*.JPG", "*.png"}, QDir::Files, QDir::Name))
+        files.append(dir.filePath(name));
+    return files;
+}
+
+// What the program itself makes of a set: the tone-mapped picture and the radiance map.
+struct EngineResult
+{
+    QImage picture;
+    cv::Mat hdr;
+};
+
+EngineResult engineResult(const QStringList &files)
+{
+    IQHDREngine *engine = IQHDREngine::instance();
+    engine->setFiles(files);
+    EngineResult result;
+    if (engine->createHDR() == 0) {
+        result.picture = engine->toneMap(1.5f, 0.0f, 0.0f, 0.0f);
+        result.hdr = engine->hdr().clone();
+    }
+    engine->clear();
+    return result;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Largest difference of two radiance maps of one size, relative to the brightest channel of
+// each pixel (the precision of a shared-exponent format); infinity when the shapes differ.
+double radianceDifference(const cv::Mat &a, const cv::Mat &b)
+{
+    if (a.size() != b.size() || a.type() != CV_32FC3 || b.type() != CV_32FC3)
+        return INFINITY;
+    double worst = 0.0;
+    for (int y = 0; y < a.rows; ++y) {
+        for (int x = 0; x < a.cols; ++x) {
+            const cv::Vec3f pa = a.at<cv::Vec3f>(y, x), pb = b.at<cv::Vec3f>(y, x);
+            const double scale = std::max({pb[0], pb[1], pb[2]});
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::fabs(double(pa[c]) - pb[c]) / scale);
+        }
+    }
+    return worst;
 }
 
 QString exifLine(const QString &path, int code, double seconds)
@@ -41,6 +112,14 @@ private slots:
     void toolOptions();
     void exifAgreesWithSampleTimes();
     void exifReportsUnreadableFiles();
+    void mergeMatchesEngine_data();
+    void mergeMatchesEngine();
+    void mergeWritesRadianceMap_data();
+    void mergeWritesRadianceMap();
+    void mergeFailures_data();
+    void mergeFailures();
+    void unwritableOutputKeepsGoodFile_data();
+    void unwritableOutputKeepsGoodFile();
 
 private:
     QDir m_testData;
@@ -51,6 +130,10 @@ void TestCli::initTestCase()
     m_testData.setPath(qEnvironmentVariable("TELLVOX_TESTDATA"));
     QVERIFY2(m_testData.exists("exif"), "set TELLVOX_TESTDATA to the sample photo folder");
     QVERIFY2(QFile::exists(TELLVOX_CLI), TELLVOX_CLI);
+    // The engine's diagnostic lines of the in-process comparisons are of no use here.
+    QLoggingCategory::setFilterRules("default.debug=false");
+    // The library reads OpenEXR files only when asked to.
+    qputenv("OPENCV_IO_ENABLE_OPENEXR", "1");
 }
 
 void TestCli::toolOptions_data()
@@ -69,6 +152,9 @@ void TestCli::toolOptions_data()
     QTest::newRow("unknown command") << QStringList{"blend", "a.jpg"} << 1 << QString() << "\"blend\"";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 1 << QString() << "frobnicate";
     QTest::newRow("exif unknown option") << QStringList{"exif", "-q", "a.jpg"} << 1 << QString() << "'q'";
+    QTest::newRow("--help lists merge") << QStringList{"--help"} << 0 << "  merge " << QString();
+    QTest::newRow("merge --help") << QStringList{"merge", "--help"} << 0 << "merge PHOTO PHOTO PHOTO..."
+                                  << QString();
     QTest::newRow("exif without files") << QStringList{"exif"} << 1 << "Usage:"
                                         << "no FILE given";
 }
@@ -141,6 +227,192 @@ void TestCli::exifReportsUnreadableFiles()
     QCOMPARE(errors.size(), 2);
     QVERIFY2(errors.at(0).startsWith(missing + '\t'), qPrintable(run.err));
     QVERIFY2(errors.at(1).startsWith(dir.path() + '\t'), qPrintable(run.err));
+}
+
+void TestCli::mergeMatchesEngine_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("output"); // in the working folder
+    QTest::addColumn<QStringList>("stages");
+
+    const QStringList reading{"Reading photo 1 of 3: ", "Reading photo 2 of 3: ", "Reading photo 3 of 3: "};
+    QTest::newRow("ghost, EXIF mode, default output")
+        << "ghost" << QStringList() << "merged.png"
+        << reading + QStringList{"Aligning", "Calibrating the camera response", "Merging", "Tone mapping",
+                                 "Writing merged.png"};
+    QStringList memorialReading;
+    for (int i = 1; i <= 5; ++i)
+        memorialReading << QString("Reading photo %1 of 5: ").arg(i);
+    QTest::newRow("memorial, estimate mode, cropped, BMP")
+        << "memorial" << QStringList{"-o", "out.bmp"} << "out.bmp"
+        << memorialReading + QStringList{"Aligning", "Merging", "Tone mapping", "Writing out.bmp"};
+    QTest::newRow("ghost, --quiet") << "ghost" << QStringList{"--quiet", "--output", "quiet.png"}
+                                    << "quiet.png" << QStringList();
+}
+
+void TestCli::mergeMatchesEngine()
+{
+    QFETCH(QString, set);
+    QFETCH(QStringList, options);
+    QFETCH(QString, output);
+    QFETCH(QStringList, stages);
+    const QStringList files = bracketFiles(m_testData, set);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    const Run run = runTool(QStringList{"merge"} + options + files, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString());
+    // One line per stage, in order; nothing at all when quiet.
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), stages.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines.at(i).startsWith(stages.at(i)), qPrintable(run.err));
+
+    QImageReader reader(dir.filePath(output));
+    const QImage written = reader.read();
+    QVERIFY2(!written.isNull(), qPrintable(reader.errorString()));
+    const QImage expected = engineResult(files).picture;
+    QVERIFY(!expected.isNull());
+    QCOMPARE(written.size(), expected.size());
+    QCOMPARE(written.convertToFormat(QImage::Format_RGB888), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{output});
+}
+
+void TestCli::mergeWritesRadianceMap_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("tolerance"); // relative to the brightest channel of a pixel
+
+    QTest::newRow("Radiance RGBE, 8-bit mantissas") << "map.hdr" << 1.0 / 128;
+    if (cv::haveImageWriter("map.exr"))
+        QTest::newRow("OpenEXR") << "map.exr" << 1e-3;
+}
+
+void TestCli::mergeWritesRadianceMap()
+{
+    QFETCH(QString, file);
+    QFETCH(double, tolerance);
+    const QStringList files = bracketFiles(m_testData, "ghost");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    const Run run = runTool(QStringList{"merge", "-q", "--radiance", file} + files, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const cv::Mat map = cv::imread(QFile::encodeName(dir.filePath(file)).toStdString(), cv::IMREAD_UNCHANGED);
+    const cv::Mat expected = engineResult(files).hdr;
+    QCOMPARE(map.type(), CV_32FC3);
+    QCOMPARE(map.size(), expected.size());
+    const double difference = radianceDifference(map, expected);
+    QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
+    QVERIFY(QFile::exists(dir.filePath("merged.png")));
+}
+
+void TestCli::mergeFailures_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after "merge"; BAD is a text file named .jpg
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("stderrHas");
+
+    const QStringList ghost = bracketFiles(m_testData, "ghost");
+    const QStringList room = bracketFiles(m_testData, "room");
+    QTest::newRow("a photo cannot be read")
+        << QStringList{ghost.at(0), "BAD", ghost.at(2)} << 3 << QStringList{ReadFailedText, "BAD"};
+    QTest::newRow("sizes differ") << QStringList{ghost.at(0), ghost.at(1), room.at(0), "BAD"} << 4
+                                  << QStringList{SameSizeText, room.at(0)};
+    QTest::newRow("two photos") << QStringList(ghost.mid(0, 2)) << 2
+                                << QStringList{"at least three photos", "Usage:"};
+    QTest::newRow("no photos") << QStringList() << 2 << QStringList{"at least three photos"};
+    QTest::newRow("unknown option") << QStringList{"--blend"} + ghost << 2 << QStringList{"'blend'"};
+    QTest::newRow("-o without its value") << ghost + QStringList{"-o"} << 2 << QStringList{"'-o'"};
+    QTest::newRow("output format unknown")
+        << QStringList{"-o", "merged.xyz"} + ghost << 2 << QStringList{"merged.xyz"};
+    QTest::newRow("radiance format unknown")
+        << QStringList{"--radiance", "map.tif"} + ghost << 2 << QStringList{"map.tif"};
+    QTest::newRow("output folder missing") << QStringList{"-o", "missing/merged.png"} + ghost << 5
+                                           << QStringList{"cannot write missing/merged.png"};
+    QTest::newRow("radiance folder missing") << QStringList{"--radiance", "missing/map.hdr"} + ghost << 5
+                                             << QStringList{"cannot write missing/map.hdr"};
+}
+
+void TestCli::mergeFailures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, stderrHas);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bad = dir.filePath("notes.jpg");
+    QFile text(bad);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture\n");
+    text.close();
+    arguments.replaceInStrings(QRegularExpression("^BAD$"), bad);
+
+    const Run run = runTool(QStringList{"merge", "--quiet"} + arguments, dir.path());
+    QCOMPARE(run.exitCode, exitCode);
+    for (QString expected : stderrHas)
+        QVERIFY2(run.err.contains(expected.replace(QRegularExpression("^BAD$"), bad)), qPrintable(run.err));
+    // Nothing written where the merge did not finish; the radiance map comes after the picture.
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeOne("notes.jpg");
+    QCOMPARE(left,
+             exitCode == 5 && arguments.contains("--radiance") ? QStringList{"merged.png"} : QStringList());
+}
+
+void TestCli::unwritableOutputKeepsGoodFile_data()
+{
+    QTest::addColumn<QString>("file"); // the file that cannot be written
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<qint64>("sizeLimit"); // per file written, in bytes
+    QTest::addColumn<bool>("libraryLeaks");
+
+    // The picture (1.6 MB as BMP) is cut short; the radiance map (about 1.7 MB) comes after a
+    // picture that fits (about 0.6 MB as PNG). Qt's PNG writer and the library's Radiance writer
+    // leak a buffer when a write fails, so the leak checker (in sanitizer builds) is off there.
+    QTest::newRow("picture") << "merged.bmp" << QStringList{"-o", "merged.bmp"} << qint64(100000) << false;
+    QTest::newRow("radiance map") << "map.hdr" << QStringList{"--radiance", "map.hdr"} << qint64(1000000)
+                                  << true;
+}
+
+void TestCli::unwritableOutputKeepsGoodFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(bool, libraryLeaks);
+    const QString prlimit = QStandardPaths::findExecutable("prlimit");
+    if (prlimit.isEmpty())
+        QSKIP("needs prlimit (util-linux) to limit the size of the files written");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray good("a good file from an earlier run");
+    QFile existing(dir.filePath(file));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write(good);
+    existing.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (libraryLeaks)
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    // Writes past the limit fail (their signal ignored) as on a full disk.
+    const QStringList arguments = QStringList{"-c",        "trap '' XFSZ; exec \"$0\" \"$@\"",
+                                              prlimit,     QString("--fsize=%1").arg(sizeLimit),
+                                              TELLVOX_CLI, "merge",
+                                              "--quiet"} +
+                                  options + bracketFiles(m_testData, "ghost");
+    const Run run = runTool(arguments, dir.path(), "/bin/sh", environment);
+    QCOMPARE(run.exitCode, 5);
+    QVERIFY2(run.err.contains("cannot write " + file), qPrintable(run.err));
+    QCOMPARE(fileBytes(dir.filePath(file)), good);
+    // No temporary file left behind.
+    QStringList expected{file};
+    if (file == "map.hdr")
+        expected << "merged.png";
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,4 +1,5 @@
 #include "exifcommand.h"
+#include "mergecommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ struct Command
 
 const Command commands[] = {
     {"exif", QT_TRANSLATE_NOOP("main", "Print the EXIF exposure time of JPEG files."), runExif},
+    {"merge", QT_TRANSLATE_NOOP("main", "Merge a bracketed set of photos into one picture."), runMerge},
 };
 
 } // namespace

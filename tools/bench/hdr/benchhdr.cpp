@@ -316,7 +316,7 @@ void compareStages(const QStringList &files)
         libraryBytes = toneMapReinhard(single, 1.5f, 0.0f, 0.0f, 0.0f);
         libraryToneSeconds = std::min(libraryToneSeconds, libraryTime.seconds());
     }
-    line("tone mapping: fused passes, ours (best of 2)", fusedToneSeconds,
+    line("tone mapping: fused, ours (best of 2)", fusedToneSeconds,
          qPrintable(QString("%1 % of bytes equal, largest difference %2, %3x faster")
                         .arg(equalShare(fusedBytes, libraryBytes) * 100, 0, 'f', 4)
                         .arg(maxByteDifference(fusedBytes, libraryBytes))

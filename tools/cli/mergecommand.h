@@ -1,0 +1,14 @@
+#ifndef MERGECOMMAND_H
+#define MERGECOMMAND_H
+
+#include <QStringList>
+
+// tellvox-hdr-cli merge [-o OUTPUT] [--radiance FILE] [--quiet] PHOTO PHOTO PHOTO...: the
+// program's own merge of a bracketed set (exposure set, alignment, calibration, merge, tone
+// mapping 1.5, 0, 0, 0) written as an 8-bit picture, optionally with its radiance map.
+// arguments: the program name followed by "merge" and the command's own arguments.
+// Exit codes: 0 done, 2 wrong usage, 3 a photo cannot be read, 4 the photos differ in size,
+// 5 any other failure, an output that cannot be written included.
+int runMerge(const QStringList &arguments);
+
+#endif // MERGECOMMAND_H
