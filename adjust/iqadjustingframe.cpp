@@ -2,6 +2,7 @@
 #include "ui_iqadjustingframe.h"
 
 #include "filedialogs.h"
+#include "imagewriting.h"
 #include "iqadjustingprocessor.h"
 #include "iqadjustingthread.h"
 #include "iqbgrdata.h"
@@ -10,9 +11,7 @@
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QMessageBox>
-#include <QSaveFile>
 
 IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
     : IQOpenGLImageFrame(parent), form(new Ui::IQAdjustingFrame), modeGroup(new QButtonGroup(this))
@@ -226,20 +225,9 @@ int IQAdjustingFrame::saveImage()
         return 0;
 
     const QImage *shown = windowImage();
-    const QImage picture = shown ? *shown : QImage();
     // Written next to the target and put in its place only when complete, so that a failed
     // write never destroys a good file.
-    QSaveFile file(path);
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
-    QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else if (!writer.write(picture)) {
-        error = writer.errorString();
-        file.cancelWriting(); // the target stays as it was
-    } else if (!file.commit()) {
-        error = file.errorString();
-    }
+    const QString error = writeImageFile(path, shown ? *shown : QImage());
 
     if (!error.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), error,

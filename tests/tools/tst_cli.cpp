@@ -1,4 +1,8 @@
 #include "imageconversion.h"
+#include "imagereading.h"
+#include "iqadjustingparams.h"
+#include "iqadjustingprocessor.h"
+#include "iqbgrdata.h"
 #include "iqhdrengine.h"
 
 #include <QDir>
@@ -11,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+Q_DECLARE_METATYPE(IQAdjustingParams)
 
 namespace {
 
@@ -120,6 +126,10 @@ private slots:
     void mergeFailures();
     void unwritableOutputKeepsGoodFile_data();
     void unwritableOutputKeepsGoodFile();
+    void adjustMatchesPipeline_data();
+    void adjustMatchesPipeline();
+    void adjustRefusesWrongUsage_data();
+    void adjustRefusesWrongUsage();
 
 private:
     QDir m_testData;
@@ -413,6 +423,93 @@ void TestCli::unwritableOutputKeepsGoodFile()
         expected << "merged.png";
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+void TestCli::adjustMatchesPipeline_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<IQAdjustingParams>("params");
+
+    QTest::newRow("defaults leave the picture as it is") << QStringList() << IQAdjustingParams();
+
+    IQAdjustingParams art;
+    art.effectMode = IQAdjustingParams::ConceptArt;
+    art.filterRed = 0xFF;
+    art.filterGreen = 0x80;
+    art.filterBlue = 0x00;
+    art.filterOpacity = 30;
+    art.contrast = -40;
+    art.saturation = -20;
+    art.vignetting = 60;
+    QTest::newRow("concept art, negative values both ways")
+        << QStringList{"--effect", "concept-art", "--filter", "FF8000", "--opacity", "30",
+                       "--contrast", "-40", "--saturation=-20", "--vignetting", "60"}
+        << art;
+
+    IQAdjustingParams mono;
+    mono.effectMode = IQAdjustingParams::BlackWhite;
+    mono.filterRed = 0;
+    mono.filterGreen = 0xFF;
+    mono.filterBlue = 0x20;
+    mono.brightness = 25;
+    QTest::newRow("black-white, filter with #") << QStringList{"--effect", "black-white", "--filter", "#00ff20",
+                                                                "--brightness=25"}
+                                                 << mono;
+}
+
+void TestCli::adjustMatchesPipeline()
+{
+    QFETCH(QStringList, options);
+    QFETCH(IQAdjustingParams, params);
+
+    const QString input = m_testData.filePath("brackets/ghost/IMG_0961.JPG");
+    QTemporaryDir dir;
+    const QString output = dir.filePath("adjusted.png");
+    const Run run = runTool(QStringList{"adjust"} + options + QStringList{input, output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    auto buffer = IQBGRData::fromImage(readImage(input).convertToFormat(QImage::Format_RGB888));
+    IQAdjustingProcessor processor;
+    processor.setParams(params);
+    processor.process(buffer->data(), buffer->width(), buffer->height(), buffer->bytesPerLine());
+    const QImage expected = buffer->toImage().convertToFormat(QImage::Format_RGB888);
+    const QImage written = QImage(output).convertToFormat(QImage::Format_RGB888);
+    QCOMPARE(written.size(), QSize(900, 600));
+    QCOMPARE(written, expected);
+}
+
+void TestCli::adjustRefusesWrongUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("contrast below range") << QStringList{"--contrast=-140", "IN", "out.png"} << 2
+                                          << "--contrast takes a whole number from -100 to 100";
+    QTest::newRow("opacity above range") << QStringList{"--opacity", "101", "IN", "out.png"} << 2
+                                         << "--opacity takes a whole number from 0 to 100";
+    QTest::newRow("vignetting not a number") << QStringList{"--vignetting", "lots", "IN", "out.png"} << 2
+                                             << "--vignetting takes a whole number";
+    QTest::newRow("filter of five digits") << QStringList{"--filter", "12345", "IN", "out.png"} << 2
+                                           << "not six hex digits";
+    QTest::newRow("unknown effect") << QStringList{"--effect", "sepia", "IN", "out.png"} << 2 << "unknown effect";
+    QTest::newRow("no output") << QStringList{"IN"} << 2 << "one input and one output";
+    QTest::newRow("output format unknown") << QStringList{"IN", "out.xyz"} << 2 << "picture format";
+    QTest::newRow("input unreadable") << QStringList{"missing.jpg", "out.png"} << 3 << "cannot read";
+}
+
+void TestCli::adjustRefusesWrongUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    arguments.replaceInStrings(QRegularExpression("^IN$"), m_testData.filePath("brackets/ghost/IMG_0961.JPG"));
+    const Run run = runTool(QStringList{"adjust"} + arguments, dir.path());
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty()); // nothing written
 }
 
 QTEST_GUILESS_MAIN(TestCli)

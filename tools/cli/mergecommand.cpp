@@ -1,5 +1,6 @@
 #include "mergecommand.h"
 
+#include "imagewriting.h"
 #include "iqhdrengine.h"
 
 #include <QCommandLineParser>
@@ -80,29 +81,9 @@ QString stageText(IQHDREngine::Stage stage, int index, int count, const QStringL
     return QString();
 }
 
-// Writes through a temporary file that replaces path only once it is complete, so that a
-// failure never leaves a damaged file where a good one stood. write(device) returns an empty
-// string or the writer's message.
-template <class Write> QString writeAtomically(const QString &path, Write &&write)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    QString message = write(file);
-    if (message.isEmpty())
-        return file.commit() ? QString() : file.errorString();
-    if (file.error() != QFileDevice::NoError) {
-        // A failed buffered write carries no reason; trying the rest again gives the system's.
-        file.flush();
-        message = file.errorString();
-    }
-    file.cancelWriting();
-    return message;
-}
-
 QString writePicture(const QString &path, const QByteArray &format, const QImage &picture)
 {
-    return writeAtomically(path, [&](QIODevice &device) {
+    return writeFileAtomically(path, [&](QIODevice &device) {
         QImageWriter writer(&device, format);
         return writer.write(picture) ? QString() : writer.errorString();
     });
@@ -126,7 +107,7 @@ QString writeRadiance(const QString &path, const cv::Mat &hdr)
     }
     if (!encoded.open())
         return encoded.errorString();
-    return writeAtomically(path, [&](QIODevice &device) {
+    return writeFileAtomically(path, [&](QIODevice &device) {
         std::vector<char> buffer(1 << 20);
         for (;;) {
             const qint64 size = encoded.read(buffer.data(), qint64(buffer.size()));

@@ -1,0 +1,163 @@
+#include "adjustcommand.h"
+
+#include "imagereading.h"
+#include "imagewriting.h"
+#include "iqadjustingparams.h"
+#include "iqadjustingprocessor.h"
+#include "iqbgrdata.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace {
+
+enum ExitCode
+{
+    Done = 0,
+    WrongUsage = 2,
+    ReadFailed = 3,
+    WriteFailed = 5
+};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("adjust", text);
+}
+
+void printError(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+int usageError(const QCommandLineParser &parser, const QString &message)
+{
+    printError(QStringLiteral("adjust: %1").arg(message));
+    std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
+    return WrongUsage;
+}
+
+// One control of the adjustment page: its option, its range and the record field it sets.
+struct Control
+{
+    const char *name;
+    const char *description;
+    int minimum;
+    int maximum;
+    int32_t IQAdjustingParams::*field;
+};
+
+const Control controls[] = {
+    {"opacity", QT_TRANSLATE_NOOP("adjust", "Colour filter opacity, 0 to 100 (default 50)."), 0, 100,
+     &IQAdjustingParams::filterOpacity},
+    {"saturation", QT_TRANSLATE_NOOP("adjust", "Saturation, -100 to 100 (default 0)."), -100, 100,
+     &IQAdjustingParams::saturation},
+    {"contrast", QT_TRANSLATE_NOOP("adjust", "Contrast, -100 to 100 (default 0)."), -100, 100,
+     &IQAdjustingParams::contrast},
+    {"brightness", QT_TRANSLATE_NOOP("adjust", "Brightness, -100 to 100 (default 0)."), -100, 100,
+     &IQAdjustingParams::brightness},
+    {"vignetting", QT_TRANSLATE_NOOP("adjust", "Vignetting, 0 to 100 (default 0)."), 0, 100,
+     &IQAdjustingParams::vignetting},
+};
+
+} // namespace
+
+int runAdjust(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        tr("Gives a picture the finishing look of the adjustment page: an effect style, a colour filter,\n"
+           "saturation, contrast, brightness and vignetting. Options left out keep the page's defaults.\n"
+           "The output's format follows its suffix."));
+    const QCommandLineOption helpOption({"h", "help"}, tr("Displays help on this command."));
+    const QCommandLineOption effectOption(
+        "effect", tr("Effect style: classic (default), concept-art or black-white."), "STYLE");
+    const QCommandLineOption filterOption(
+        "filter", tr("Colour filter as six hex digits red, green, blue, with or without '#' (default FFFFFF)."),
+        "RRGGBB");
+    parser.addOptions({helpOption, effectOption, filterOption});
+    std::vector<QCommandLineOption> controlOptions;
+    for (const Control &control : controls) {
+        controlOptions.emplace_back(QString::fromLatin1(control.name), tr(control.description), "N");
+        parser.addOption(controlOptions.back());
+    }
+    parser.addPositionalArgument("adjust", tr("The command."), "adjust");
+    parser.addPositionalArgument("input", tr("The picture to adjust."), "INPUT");
+    parser.addPositionalArgument("output", tr("The file to write."), "OUTPUT");
+
+    if (!parser.parse(arguments))
+        return usageError(parser, parser.errorText());
+    if (parser.isSet(helpOption))
+        parser.showHelp(Done);
+
+    const QStringList files = parser.positionalArguments().mid(1);
+    if (files.size() != 2)
+        return usageError(parser, tr("one input and one output are needed, %1 given").arg(files.size()));
+    const QString input = files.at(0);
+    const QString output = files.at(1);
+    if (imageFormatForFile(output).isEmpty())
+        return usageError(parser,
+                          tr("cannot tell a picture format that can be written from \"%1\"").arg(output));
+
+    IQAdjustingParams params;
+    if (parser.isSet(effectOption)) {
+        const QString effect = parser.value(effectOption);
+        if (effect == QLatin1String("classic"))
+            params.effectMode = IQAdjustingParams::Classic;
+        else if (effect == QLatin1String("concept-art"))
+            params.effectMode = IQAdjustingParams::ConceptArt;
+        else if (effect == QLatin1String("black-white"))
+            params.effectMode = IQAdjustingParams::BlackWhite;
+        else
+            return usageError(parser, tr("unknown effect \"%1\": use classic, concept-art or black-white").arg(effect));
+    }
+    if (parser.isSet(filterOption)) {
+        QString filter = parser.value(filterOption);
+        if (filter.startsWith(QLatin1Char('#')))
+            filter.remove(0, 1);
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+        if (!hex.match(filter).hasMatch())
+            return usageError(parser, tr("the filter colour \"%1\" is not six hex digits RRGGBB")
+                                          .arg(parser.value(filterOption)));
+        const uint rgb = filter.toUInt(nullptr, 16);
+        params.filterRed = int32_t((rgb >> 16) & 0xff);
+        params.filterGreen = int32_t((rgb >> 8) & 0xff);
+        params.filterBlue = int32_t(rgb & 0xff);
+    }
+    for (size_t i = 0; i < controlOptions.size(); ++i) {
+        const Control &control = controls[i];
+        if (!parser.isSet(controlOptions[i]))
+            continue;
+        bool ok = false;
+        const QString text = parser.value(controlOptions[i]);
+        const int value = text.toInt(&ok);
+        if (!ok || value < control.minimum || value > control.maximum)
+            return usageError(parser, tr("--%1 takes a whole number from %2 to %3, not \"%4\"")
+                                          .arg(QString::fromLatin1(control.name))
+                                          .arg(control.minimum)
+                                          .arg(control.maximum)
+                                          .arg(text));
+        params.*(control.field) = value;
+    }
+
+    QString readError;
+    const QImage picture = readImage(input, &readError);
+    if (picture.isNull()) {
+        printError(tr("adjust: cannot read %1: %2").arg(input, readError));
+        return ReadFailed;
+    }
+    auto buffer = IQBGRData::fromImage(picture.convertToFormat(QImage::Format_RGB888));
+    IQAdjustingProcessor processor;
+    processor.setParams(params);
+    processor.process(buffer->data(), buffer->width(), buffer->height(), buffer->bytesPerLine());
+
+    const QString writeError = writeImageFile(output, buffer->toImage());
+    if (!writeError.isEmpty()) {
+        printError(tr("adjust: cannot write %1: %2").arg(output, writeError));
+        return WriteFailed;
+    }
+    return Done;
+}
