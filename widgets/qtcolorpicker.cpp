@@ -53,6 +53,10 @@ void QtColorPicker::setCurrentColor(const QColor &color)
 
     m_popup->hide();
     repaint();
+    // One cell shows the current colour, as when the user picks it in the grid.
+    for (ColorPickerItem *other : m_popup->items())
+        if (other != item && other->isHighlighted())
+            other->setHighlighted(false);
     item->setHighlighted(true);
     emit colorChanged(color);
 }

@@ -193,10 +193,13 @@ void TestColorPicker::firstColorAddsUnnamedCell()
 
     // A colour that has a cell is not added twice.
     picker.setCurrentColor(Qt::red);
+    ColorPickerItem *red = picker.popup()->findItem(Qt::red);
+    QVERIFY(red && red->isHighlighted());
     picker.setCurrentColor(Qt::white);
     QCOMPARE(picker.popup()->items().size(), 2);
     QCOMPARE(changed.count(), 3);
     QVERIFY(item->isHighlighted());
+    QVERIFY(!red->isHighlighted()); // one cell shows the current colour
 }
 
 void TestColorPicker::grid_data()
