@@ -1,5 +1,6 @@
 #include "adjustcommand.h"
 
+#include "clicommon.h"
 #include "imagereading.h"
 #include "imagewriting.h"
 #include "iqadjustingparams.h"
@@ -15,29 +16,9 @@
 
 namespace {
 
-enum ExitCode
-{
-    Done = 0,
-    WrongUsage = 2,
-    ReadFailed = 3,
-    WriteFailed = 5
-};
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate("adjust", text);
-}
-
-void printError(const QString &message)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-int usageError(const QCommandLineParser &parser, const QString &message)
-{
-    printError(QStringLiteral("adjust: %1").arg(message));
-    std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
-    return WrongUsage;
 }
 
 // One control of the adjustment page: its option, its range and the record field it sets.
@@ -76,7 +57,8 @@ int runAdjust(const QStringList &arguments)
     const QCommandLineOption effectOption(
         "effect", tr("Effect style: classic (default), concept-art or black-white."), "STYLE");
     const QCommandLineOption filterOption(
-        "filter", tr("Colour filter as six hex digits red, green, blue, with or without '#' (default FFFFFF)."),
+        "filter",
+        tr("Colour filter as six hex digits red, green, blue, with or without '#' (default FFFFFF)."),
         "RRGGBB");
     parser.addOptions({helpOption, effectOption, filterOption});
     std::vector<QCommandLineOption> controlOptions;
@@ -89,17 +71,18 @@ int runAdjust(const QStringList &arguments)
     parser.addPositionalArgument("output", tr("The file to write."), "OUTPUT");
 
     if (!parser.parse(arguments))
-        return usageError(parser, parser.errorText());
+        return usageError("adjust", parser, parser.errorText());
     if (parser.isSet(helpOption))
-        parser.showHelp(Done);
+        parser.showHelp(CliDone);
 
     const QStringList files = parser.positionalArguments().mid(1);
     if (files.size() != 2)
-        return usageError(parser, tr("one input and one output are needed, %1 given").arg(files.size()));
+        return usageError("adjust", parser,
+                          tr("one input and one output are needed, %1 given").arg(files.size()));
     const QString input = files.at(0);
     const QString output = files.at(1);
     if (imageFormatForFile(output).isEmpty())
-        return usageError(parser,
+        return usageError("adjust", parser,
                           tr("cannot tell a picture format that can be written from \"%1\"").arg(output));
 
     IQAdjustingParams params;
@@ -112,7 +95,9 @@ int runAdjust(const QStringList &arguments)
         else if (effect == QLatin1String("black-white"))
             params.effectMode = IQAdjustingParams::BlackWhite;
         else
-            return usageError(parser, tr("unknown effect \"%1\": use classic, concept-art or black-white").arg(effect));
+            return usageError(
+                "adjust", parser,
+                tr("unknown effect \"%1\": use classic, concept-art or black-white").arg(effect));
     }
     if (parser.isSet(filterOption)) {
         QString filter = parser.value(filterOption);
@@ -120,8 +105,9 @@ int runAdjust(const QStringList &arguments)
             filter.remove(0, 1);
         static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
         if (!hex.match(filter).hasMatch())
-            return usageError(parser, tr("the filter colour \"%1\" is not six hex digits RRGGBB")
-                                          .arg(parser.value(filterOption)));
+            return usageError(
+                "adjust", parser,
+                tr("the filter colour \"%1\" is not six hex digits RRGGBB").arg(parser.value(filterOption)));
         const uint rgb = filter.toUInt(nullptr, 16);
         params.filterRed = int32_t((rgb >> 16) & 0xff);
         params.filterGreen = int32_t((rgb >> 8) & 0xff);
@@ -135,11 +121,12 @@ int runAdjust(const QStringList &arguments)
         const QString text = parser.value(controlOptions[i]);
         const int value = text.toInt(&ok);
         if (!ok || value < control.minimum || value > control.maximum)
-            return usageError(parser, tr("--%1 takes a whole number from %2 to %3, not \"%4\"")
-                                          .arg(QString::fromLatin1(control.name))
-                                          .arg(control.minimum)
-                                          .arg(control.maximum)
-                                          .arg(text));
+            return usageError("adjust", parser,
+                              tr("--%1 takes a whole number from %2 to %3, not \"%4\"")
+                                  .arg(QString::fromLatin1(control.name))
+                                  .arg(control.minimum)
+                                  .arg(control.maximum)
+                                  .arg(text));
         params.*(control.field) = value;
     }
 
@@ -147,7 +134,7 @@ int runAdjust(const QStringList &arguments)
     const QImage picture = readImage(input, &readError);
     if (picture.isNull()) {
         printError(tr("adjust: cannot read %1: %2").arg(input, readError));
-        return ReadFailed;
+        return CliReadFailed;
     }
     auto buffer = IQBGRData::fromImage(picture.convertToFormat(QImage::Format_RGB888));
     IQAdjustingProcessor processor;
@@ -157,7 +144,7 @@ int runAdjust(const QStringList &arguments)
     const QString writeError = writeImageFile(output, buffer->toImage());
     if (!writeError.isEmpty()) {
         printError(tr("adjust: cannot write %1: %2").arg(output, writeError));
-        return WriteFailed;
+        return CliFailed;
     }
-    return Done;
+    return CliDone;
 }

@@ -19,7 +19,8 @@ struct Command
 const Command commands[] = {
     {"exif", QT_TRANSLATE_NOOP("main", "Print the EXIF exposure time of JPEG files."), runExif},
     {"merge", QT_TRANSLATE_NOOP("main", "Merge a bracketed set of photos into one picture."), runMerge},
-    {"adjust", QT_TRANSLATE_NOOP("main", "Give a picture the finishing look of the adjustment page."), runAdjust},
+    {"adjust", QT_TRANSLATE_NOOP("main", "Give a picture the finishing look of the adjustment page."),
+     runAdjust},
 };
 
 } // namespace

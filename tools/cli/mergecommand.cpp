@@ -1,5 +1,6 @@
 #include "mergecommand.h"
 
+#include "clicommon.h"
 #include "imagewriting.h"
 #include "iqhdrengine.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTranslator>
 #include <opencv2/core/utils/logger.hpp>
@@ -28,23 +28,9 @@ static void initCatalogues()
 
 namespace {
 
-enum ExitCode
-{
-    Done = 0,
-    WrongUsage = 2,
-    ReadFailed = 3,
-    SizeMismatch = 4,
-    Failed = 5
-};
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate("merge", text);
-}
-
-void printError(const QString &message)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 // The main window's English text for a merge error.
@@ -55,13 +41,6 @@ QString catalogueText(const char *key)
     const QString text =
         english.load(":/qm/language_en.qm") ? english.translate("MainWindow", key) : QString();
     return text.isEmpty() ? QString::fromLatin1(key) : text;
-}
-
-int usageError(const QCommandLineParser &parser, const QString &message)
-{
-    printError(QString("merge: %1").arg(message));
-    std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
-    return WrongUsage;
 }
 
 QString stageText(IQHDREngine::Stage stage, int index, int count, const QStringList &photos)
@@ -146,29 +125,31 @@ int runMerge(const QStringList &arguments)
                                  "PHOTO PHOTO PHOTO...");
 
     if (!parser.parse(arguments))
-        return usageError(parser, parser.errorText());
+        return usageError("merge", parser, parser.errorText());
     if (parser.isSet(helpOption))
-        parser.showHelp(Done);
+        parser.showHelp(CliDone);
 
     const QStringList photos = parser.positionalArguments().mid(1);
     if (photos.size() < 3)
-        return usageError(parser, tr("at least three photos are needed, %1 given").arg(photos.size()));
+        return usageError("merge", parser,
+                          tr("at least three photos are needed, %1 given").arg(photos.size()));
 
     const QString output = parser.value(outputOption);
     const QByteArray format = QFileInfo(output).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format))
-        return usageError(parser,
+        return usageError("merge", parser,
                           tr("cannot tell a picture format that can be written from \"%1\"").arg(output));
 
     const QString radiance = parser.value(radianceOption);
     if (parser.isSet(radianceOption)) {
         const QString suffix = QFileInfo(radiance).suffix().toLower();
         if (suffix != "hdr" && suffix != "exr")
-            return usageError(parser,
+            return usageError("merge", parser,
                               tr("the radiance map is written as .hdr or .exr, not \"%1\"").arg(radiance));
         if (!cv::haveImageWriter(radiance.toStdString()))
-            return usageError(parser, tr("this build of OpenCV cannot write %1 files; use .hdr")
-                                          .arg(suffix == "exr" ? "OpenEXR" : "Radiance"));
+            return usageError("merge", parser,
+                              tr("this build of OpenCV cannot write %1 files; use .hdr")
+                                  .arg(suffix == "exr" ? "OpenEXR" : "Radiance"));
     }
 
     // The engine's diagnostic lines and the library's notes are not for the user here.
@@ -200,24 +181,24 @@ int runMerge(const QStringList &arguments)
         engine->clear();
         printError(catalogueText("IDS_ERROR"));
         printError(QString::fromLocal8Bit(e.what()));
-        return Failed;
+        return CliFailed;
     }
     if (code == IQHDREngine::ReadFailed) {
         engine->clear();
         printError(catalogueText("IDS_READ_FAILED"));
         printError(photos.value(lastRead));
-        return ReadFailed;
+        return CliReadFailed;
     }
     if (code == IQHDREngine::SizeMismatch) {
         engine->clear();
         printError(catalogueText("IDS_SAME_SIZE"));
         printError(photos.value(lastRead));
-        return SizeMismatch;
+        return CliSizeMismatch;
     }
     if (picture.isNull()) {
         engine->clear();
         printError(catalogueText("IDS_ERROR"));
-        return Failed;
+        return CliFailed;
     }
 
     progress(tr("Writing %1").arg(output));
@@ -233,7 +214,7 @@ int runMerge(const QStringList &arguments)
     engine->clear();
     if (!message.isEmpty()) {
         printError(QString("merge: %1").arg(message));
-        return Failed;
+        return CliFailed;
     }
-    return Done;
+    return CliDone;
 }
