@@ -1,5 +1,7 @@
 #include "iqadjustingprocessor.h"
 
+#include "iqbgrdata.h"
+
 #include "adjustpipeline.h"
 #include "brightnesscurve.h"
 #include "rowbands.h"
@@ -39,4 +41,13 @@ int IQAdjustingProcessor::process(uint8_t *data, int width, int height, int byte
         pipeline.processRows(data, bytesPerLine, firstRow, endRow);
     });
     return 1;
+}
+
+QImage adjustImage(const QImage &image, const IQAdjustingParams &params)
+{
+    auto buffer = IQBGRData::fromImage(image.convertToFormat(QImage::Format_RGB888));
+    IQAdjustingProcessor processor;
+    processor.setParams(params);
+    processor.process(buffer->data(), buffer->width(), buffer->height(), buffer->bytesPerLine());
+    return buffer->toImage().convertToFormat(QImage::Format_RGB888);
 }

@@ -3,6 +3,8 @@
 
 #include "iqadjustingparams.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <memory>
 
@@ -41,5 +43,9 @@ private:
     std::unique_ptr<tvx::BrightnessCurve> m_brightnessCurve;
     int m_threadCount = 0;
 };
+
+// A picture with the record's look: converted to 24-bit B, G, R, processed on every core, and back
+// as QImage::Format_RGB888.
+QImage adjustImage(const QImage &image, const IQAdjustingParams &params);
 
 #endif // IQADJUSTINGPROCESSOR_H

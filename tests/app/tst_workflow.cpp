@@ -1,7 +1,6 @@
 // The whole job through the main window: photos added, merged, finished, saved, started over.
 #include "iqadjustingframe.h"
 #include "iqadjustingprocessor.h"
-#include "iqbgrdata.h"
 #include "iqhdrengine.h"
 #include "iqsettings.h"
 #include "iqtilesframe.h"
@@ -122,11 +121,7 @@ QImage rgb(const QImage &image)
 // The picture the pipeline makes of the merged picture for a record.
 QImage adjusted(const QImage &merged, const IQAdjustingParams &params)
 {
-    auto buffer = IQBGRData::fromImage(merged);
-    IQAdjustingProcessor processor;
-    processor.setParams(params);
-    processor.process(buffer->data(), buffer->width(), buffer->height(), buffer->bytesPerLine());
-    return rgb(buffer->toImage());
+    return adjustImage(merged, params);
 }
 
 void dragHandle(QSlider *slider, int dx)

@@ -2,7 +2,6 @@
 #include "imagereading.h"
 #include "iqadjustingparams.h"
 #include "iqadjustingprocessor.h"
-#include "iqbgrdata.h"
 #include "iqhdrengine.h"
 
 #include <QDir>
@@ -468,11 +467,7 @@ void TestCli::adjustMatchesPipeline()
     const Run run = runTool(QStringList{"adjust"} + options + QStringList{input, output});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
 
-    auto buffer = IQBGRData::fromImage(readImage(input).convertToFormat(QImage::Format_RGB888));
-    IQAdjustingProcessor processor;
-    processor.setParams(params);
-    processor.process(buffer->data(), buffer->width(), buffer->height(), buffer->bytesPerLine());
-    const QImage expected = buffer->toImage().convertToFormat(QImage::Format_RGB888);
+    const QImage expected = adjustImage(readImage(input), params);
     const QImage written = QImage(output).convertToFormat(QImage::Format_RGB888);
     QCOMPARE(written.size(), QSize(900, 600));
     QCOMPARE(written, expected);

@@ -5,7 +5,6 @@
 #include "imagewriting.h"
 #include "iqadjustingparams.h"
 #include "iqadjustingprocessor.h"
-#include "iqbgrdata.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -136,12 +135,7 @@ int runAdjust(const QStringList &arguments)
         printError(tr("adjust: cannot read %1: %2").arg(input, readError));
         return CliReadFailed;
     }
-    auto buffer = IQBGRData::fromImage(picture.convertToFormat(QImage::Format_RGB888));
-    IQAdjustingProcessor processor;
-    processor.setParams(params);
-    processor.process(buffer->data(), buffer->width(), buffer->height(), buffer->bytesPerLine());
-
-    const QString writeError = writeImageFile(output, buffer->toImage());
+    const QString writeError = writeImageFile(output, adjustImage(picture, params));
     if (!writeError.isEmpty()) {
         printError(tr("adjust: cannot write %1: %2").arg(output, writeError));
         return CliFailed;
