@@ -167,6 +167,18 @@ ShuffleMasks makeShuffleMasks()
     return m;
 }
 
+// 16 interleaved B, G, R pixels at p, split into one 16-byte plane per channel.
+inline void splitPlanes(const uint8_t *p, const ShuffleMasks &m, __m128i plane[3])
+{
+    const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32))};
+    for (int c = 0; c < 3; ++c)
+        plane[c] = _mm_or_si128(
+            _mm_or_si128(_mm_shuffle_epi8(in[0], m.split[0][c]), _mm_shuffle_epi8(in[1], m.split[1][c])),
+            _mm_shuffle_epi8(in[2], m.split[2][c]));
+}
+
 // (low 16 bits of a, low 16 bits of b) in each 32-bit lane: one operand pair for _mm256_madd_epi16.
 inline __m256i pair(__m256i a, __m256i b)
 {
@@ -265,14 +277,8 @@ int arithmeticStagesWide(const AdjustTables &t, uint8_t *__restrict pixels, int 
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         uint8_t *p = pixels + 3 * i;
-        const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32))};
         __m128i plane[3];
-        for (int c = 0; c < 3; ++c)
-            plane[c] = _mm_or_si128(
-                _mm_or_si128(_mm_shuffle_epi8(in[0], m.split[0][c]), _mm_shuffle_epi8(in[1], m.split[1][c])),
-                _mm_shuffle_epi8(in[2], m.split[2][c]));
+        splitPlanes(p, m, plane);
         __m256i out[2][3];
         for (int half = 0; half < 2; ++half) {
             __m256i b = widen(plane[0], half), g = widen(plane[1], half), r = widen(plane[2], half);
@@ -318,14 +324,11 @@ int blackWhiteWide(uint8_t *__restrict pixels, int count)
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         uint8_t *p = pixels + 3 * i;
-        const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32))};
+        __m128i bytes[3];
+        splitPlanes(p, m, bytes);
         __m256i plane[3];
         for (int c = 0; c < 3; ++c)
-            plane[c] = _mm256_cvtepu8_epi16(_mm_or_si128(
-                _mm_or_si128(_mm_shuffle_epi8(in[0], m.split[0][c]), _mm_shuffle_epi8(in[1], m.split[1][c])),
-                _mm_shuffle_epi8(in[2], m.split[2][c])));
+            plane[c] = _mm256_cvtepu8_epi16(bytes[c]);
         const __m256i zero = _mm256_setzero_si256();
         // unpacklo/unpackhi and packs work within 128-bit lanes alike, so packs restores the order.
         const __m256i low = _mm256_srai_epi32(

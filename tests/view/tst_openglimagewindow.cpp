@@ -141,6 +141,15 @@ bool waitReady(QOpenGLImageWindow *window)
     return QTest::qWaitForWindowExposed(window) && QTest::qWaitFor([window] { return window->isValid(); });
 }
 
+// The usual case: a 512 x 512 gradient in a 400 x 300 window, shown and drawn.
+bool showGradientWindow(QOpenGLImageWindow &window)
+{
+    window.resize(400, 300);
+    window.showImage(gradient(512, 512));
+    window.show();
+    return waitReady(&window);
+}
+
 // A frame holding the picture window at 400 x 300 beside a zoom slider and the four actions.
 struct FrameFixture
 {
@@ -184,10 +193,7 @@ void TestOpenGLImageWindow::initTestCase()
 void TestOpenGLImageWindow::pictureFillsFitRect()
 {
     QOpenGLImageWindow window;
-    window.resize(400, 300);
-    window.showImage(gradient(512, 512));
-    window.show();
-    QVERIFY(waitReady(&window));
+    QVERIFY(showGradientWindow(window));
 
     QCOMPARE(window.fitScale(), 300.0f / 512);
     const FitRect fit = window.fitRect();
@@ -211,10 +217,7 @@ void TestOpenGLImageWindow::pictureFillsFitRect()
 void TestOpenGLImageWindow::wheelZoomKeepsPointUnderCursor()
 {
     QOpenGLImageWindow window;
-    window.resize(400, 300);
-    window.showImage(gradient(512, 512));
-    window.show();
-    QVERIFY(waitReady(&window));
+    QVERIFY(showGradientWindow(window));
     QSignalSpy viewPorts(&window, &QOpenGLImageWindow::viewPortChanged);
 
     const QPoint cursor(150, 120);
@@ -240,10 +243,7 @@ void TestOpenGLImageWindow::wheelZoomKeepsPointUnderCursor()
 void TestOpenGLImageWindow::leftDragPans()
 {
     QOpenGLImageWindow window;
-    window.resize(400, 300);
-    window.showImage(gradient(512, 512));
-    window.show();
-    QVERIFY(waitReady(&window));
+    QVERIFY(showGradientWindow(window));
     sendWheel(&window, QPoint(200, 150), 600);
     QSignalSpy viewPorts(&window, &QOpenGLImageWindow::viewPortChanged);
 
@@ -265,10 +265,7 @@ void TestOpenGLImageWindow::leftDragPans()
 void TestOpenGLImageWindow::middleDragZooms()
 {
     QOpenGLImageWindow window;
-    window.resize(400, 300);
-    window.showImage(gradient(512, 512));
-    window.show();
-    QVERIFY(waitReady(&window));
+    QVERIFY(showGradientWindow(window));
     QSignalSpy viewPorts(&window, &QOpenGLImageWindow::viewPortChanged);
 
     QTest::mousePress(&window, Qt::MiddleButton, Qt::NoModifier, QPoint(200, 150));
@@ -284,10 +281,7 @@ void TestOpenGLImageWindow::middleDragZooms()
 void TestOpenGLImageWindow::doubleClickFits()
 {
     QOpenGLImageWindow window;
-    window.resize(400, 300);
-    window.showImage(gradient(512, 512));
-    window.show();
-    QVERIFY(waitReady(&window));
+    QVERIFY(showGradientWindow(window));
     const QImage fitted = shot(window);
     sendWheel(&window, QPoint(100, 100), 600);
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
@@ -307,10 +301,7 @@ void TestOpenGLImageWindow::doubleClickFits()
 void TestOpenGLImageWindow::panAndZoomCostNoUpload()
 {
     QOpenGLImageWindow window;
-    window.resize(400, 300);
-    window.showImage(gradient(512, 512));
-    window.show();
-    QVERIFY(waitReady(&window));
+    QVERIFY(showGradientWindow(window));
     QCOMPARE(window.textureUploads(), 8);
 
     sendWheel(&window, QPoint(100, 100), 600);
@@ -398,10 +389,7 @@ void TestOpenGLImageWindow::pictureWiderThanFourTextures()
 void TestOpenGLImageWindow::nullPictureReleases()
 {
     QOpenGLImageWindow window;
-    window.resize(400, 300);
-    window.showImage(gradient(512, 512));
-    window.show();
-    QVERIFY(waitReady(&window));
+    QVERIFY(showGradientWindow(window));
     window.showImage(QImage());
     QVERIFY(window.image().isNull());
     QVERIFY(window.tiles().isEmpty());
