@@ -79,26 +79,16 @@ void tableStages(const AdjustTables &t, uint8_t *__restrict pixels, int count)
 
 using TableStages = void (*)(const AdjustTables &, uint8_t *, int);
 
-TableStages pickTableStages(bool table, bool saturation, bool concept)
+// Contrast/brightness and saturation; Concept Art runs in a pass of its own (see processRows).
+TableStages pickTableStages(bool table, bool saturation)
 {
-    switch ((table ? 4 : 0) | (saturation ? 2 : 0) | (concept ? 1 : 0)) {
-    case 0:
-        return nullptr;
-    case 1:
-        return &tableStages<false, false, true>;
-    case 2:
-        return &tableStages<false, true, false>;
-    case 3:
-        return &tableStages<false, true, true>;
-    case 4:
-        return &tableStages<true, false, false>;
-    case 5:
-        return &tableStages<true, false, true>;
-    case 6:
+    if (table && saturation)
         return &tableStages<true, true, false>;
-    default:
-        return &tableStages<true, true, true>;
-    }
+    if (table)
+        return &tableStages<true, false, false>;
+    if (saturation)
+        return &tableStages<false, true, false>;
+    return nullptr;
 }
 
 // The arithmetic stages for pixels [first, count) of a run, one pixel at a time. `gains` is null
@@ -439,7 +429,7 @@ void processRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int fir
         return;
     }
 
-    const TableStages stages = pickTableStages(t.hasByteTable, t.hasSaturation, false);
+    const TableStages stages = pickTableStages(t.hasByteTable, t.hasSaturation);
     std::vector<int32_t> gains(t.hasVignetting ? t.width : 0);
     for (int y = firstRow; y < endRow; ++y) {
         uint8_t *row = data + static_cast<std::ptrdiff_t>(y) * bytesPerLine;

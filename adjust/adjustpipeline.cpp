@@ -3,7 +3,7 @@
 #include "brightnesscurve.h"
 #include "conceptarttable.h"
 #include "iqadjustingparams.h"
-#include "referenceroutines.h"
+#include "adjusttables.h"
 
 #include <algorithm>
 #include <atomic>
@@ -120,7 +120,7 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
 
     int32_t contrast[256];
     if (params.contrast != 0) {
-        reference::buildContrastTable(params.contrast, contrast);
+        buildContrastTable(params.contrast, contrast);
     } else {
         for (int v = 0; v < 256; ++v)
             contrast[v] = v;
@@ -129,7 +129,7 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
     t.hasSaturation = params.saturation != 0 && static_cast<unsigned>(params.saturation + 100) <= 200u;
     if (t.hasSaturation) {
         // (base[v] + offset[max]) >> 7 stays within -256..255 for saturations in -100..100.
-        reference::buildSaturationTables(params.saturation, t.saturationBase, t.saturationOffset);
+        buildSaturationTables(params.saturation, t.saturationBase, t.saturationOffset);
         for (int i = 0; i < 512; ++i)
             t.afterSaturation[i] = brightness[clampByte(i - 256)];
         // A contrast table that never decreases keeps the largest channel the largest, so it can
@@ -181,8 +181,8 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
 
     t.hasVignetting = params.vignetting != 0 && width > 0 && height > 0;
     if (t.hasVignetting) {
-        auto table = std::make_unique<reference::VignettingTable>();
-        reference::buildVignettingTable(width, height, params.vignetting, *table);
+        auto table = std::make_unique<VignettingTable>();
+        buildVignettingTable(width, height, params.vignetting, *table);
         t.vignetteCentreX = table->centreX;
         t.vignetteCentreY = table->centreY;
         t.vignetteShift = table->shift;

@@ -1,5 +1,14 @@
 #include "iqadjustingparams.h"
 
+#include <QtGlobal>
+
+#include <cstring>
+#include <type_traits>
+
+// Nothing but 32-bit fields: no padding, so comparing the bytes compares every field.
+static_assert(std::has_unique_object_representations_v<IQAdjustingParams>,
+              "IQAdjustingParams must stay a record of plain integers");
+
 void IQAdjustingParams::copyFrom(const IQAdjustingParams &other)
 {
     if (&other == this)
@@ -14,8 +23,22 @@ bool IQAdjustingParams::isNeutral() const
 
 bool IQAdjustingParams::operator==(const IQAdjustingParams &other) const
 {
-    return effectMode == other.effectMode && filterBlue == other.filterBlue &&
-           filterGreen == other.filterGreen && filterRed == other.filterRed &&
-           filterOpacity == other.filterOpacity && contrast == other.contrast &&
-           saturation == other.saturation && vignetting == other.vignetting && brightness == other.brightness;
+    return std::memcmp(this, &other, sizeof(IQAdjustingParams)) == 0;
+}
+
+const std::array<IQAdjustingControl, 5> &adjustingControls()
+{
+    static const std::array<IQAdjustingControl, 5> controls{{
+        {"opacity", QT_TRANSLATE_NOOP("IQAdjustingControl", "Colour filter opacity"), 0, 100,
+         &IQAdjustingParams::filterOpacity},
+        {"saturation", QT_TRANSLATE_NOOP("IQAdjustingControl", "Saturation"), -100, 100,
+         &IQAdjustingParams::saturation},
+        {"contrast", QT_TRANSLATE_NOOP("IQAdjustingControl", "Contrast"), -100, 100,
+         &IQAdjustingParams::contrast},
+        {"brightness", QT_TRANSLATE_NOOP("IQAdjustingControl", "Brightness"), -100, 100,
+         &IQAdjustingParams::brightness},
+        {"vignetting", QT_TRANSLATE_NOOP("IQAdjustingControl", "Vignetting"), 0, 100,
+         &IQAdjustingParams::vignetting},
+    }};
+    return controls;
 }

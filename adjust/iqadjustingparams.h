@@ -1,6 +1,7 @@
 #ifndef IQADJUSTINGPARAMS_H
 #define IQADJUSTINGPARAMS_H
 
+#include <array>
 #include <cstdint>
 
 // The finishing look: a plain record shared by the adjustment page, the command line and the
@@ -30,8 +31,27 @@ struct IQAdjustingParams
     // change alone leaves the picture unchanged while the filter is white.
     bool isNeutral() const;
 
+    // Field by field over the whole record, so that a field added later takes part by itself.
     bool operator==(const IQAdjustingParams &other) const;
     bool operator!=(const IQAdjustingParams &other) const { return !(*this == other); }
 };
+
+// One slider of the finishing look: its name (also the command-line option), the English label
+// of its description, its range and the record field it sets. The default is that field's value
+// in a default record.
+struct IQAdjustingControl
+{
+    const char *name;
+    const char *label;
+    int minimum;
+    int maximum;
+    int32_t IQAdjustingParams::*field;
+
+    int defaultValue() const { return IQAdjustingParams().*field; }
+};
+
+// The five sliders in the page's order: colour filter opacity, saturation, contrast, brightness,
+// vignetting. The effect style and the filter colour are not sliders.
+const std::array<IQAdjustingControl, 5> &adjustingControls();
 
 #endif // IQADJUSTINGPARAMS_H

@@ -37,9 +37,10 @@ int IQAdjustingProcessor::process(uint8_t *data, int width, int height, int byte
     const tvx::AdjustPipeline pipeline(m_params, m_brightnessCurve.get(), width, height);
     if (pipeline.isIdentity() || width <= 0 || height <= 0)
         return 1;
-    tvx::runRowBands(height, bandRowsFor(bytesPerLine), m_threadCount, [&](int firstRow, int endRow) {
-        pipeline.processRows(data, bytesPerLine, firstRow, endRow);
-    });
+    tvx::forEachRowBand(
+        height, bandRowsFor(bytesPerLine),
+        [&](int, int firstRow, int endRow) { pipeline.processRows(data, bytesPerLine, firstRow, endRow); },
+        m_threadCount);
     return 1;
 }
 

@@ -17,102 +17,102 @@
 #include <QMessageBox>
 #include <QUrl>
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), form(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_form(new Ui::MainWindow)
 {
     loadStyleSheet();
     createMenus();
-    form->setupUi(this);
+    m_form->setupUi(this);
     setWindowTitle(QGuiApplication::applicationDisplayName());
     tilesFrame()->setVisible(true);
-    currentPage = 0;
+    m_currentPage = 0;
     updateActions();
 }
 
 MainWindow::~MainWindow()
 {
-    delete tilesPage;
-    delete adjustingPage;
-    delete form;
+    delete m_tilesPage;
+    delete m_adjustingPage;
+    delete m_form;
 }
 
 IQAdjustingFrame *MainWindow::adjustingFrame()
 {
-    if (!adjustingPage) {
-        adjustingPage = new IQAdjustingFrame(this);
-        form->horizontalLayout->addWidget(adjustingPage);
-        connect(adjustingPage, &IQAdjustingFrame::finish, this, &MainWindow::finish);
-        adjustingPage->setZoomActions(actualSizeAction, fitInAction, zoomInAction, zoomOutAction);
+    if (!m_adjustingPage) {
+        m_adjustingPage = new IQAdjustingFrame(this);
+        m_form->horizontalLayout->addWidget(m_adjustingPage);
+        connect(m_adjustingPage, &IQAdjustingFrame::finish, this, &MainWindow::finish);
+        m_adjustingPage->setZoomActions(m_actualSizeAction, m_fitInAction, m_zoomInAction, m_zoomOutAction);
     }
-    return adjustingPage;
+    return m_adjustingPage;
 }
 
 void MainWindow::finish(QFrame *frame)
 {
-    if (frame && frame == adjustingPage) {
-        adjustingPage->hideFrame();
+    if (frame && frame == m_adjustingPage) {
+        m_adjustingPage->hideFrame();
         tilesFrame()->show();
-        currentPage = 0;
+        m_currentPage = 0;
     }
     updateActions();
 }
 
 void MainWindow::save()
 {
-    if (currentPage == 1)
+    if (m_currentPage == 1)
         adjustingFrame()->saveImage();
 }
 
 void MainWindow::zoomFit()
 {
-    if (currentPage == 1)
+    if (m_currentPage == 1)
         adjustingFrame()->zoomFit();
     updateActions();
 }
 
 void MainWindow::zoomActual()
 {
-    if (currentPage == 1)
+    if (m_currentPage == 1)
         adjustingFrame()->zoomActual();
     updateActions();
 }
 
 void MainWindow::zoomIn()
 {
-    if (currentPage == 1)
+    if (m_currentPage == 1)
         adjustingFrame()->zoomIn();
     updateActions();
 }
 
 void MainWindow::zoomOut()
 {
-    if (currentPage == 1)
+    if (m_currentPage == 1)
         adjustingFrame()->zoomOut();
     updateActions();
 }
 
 IQTilesFrame *MainWindow::tilesFrame()
 {
-    if (!tilesPage) {
-        tilesPage = new IQTilesFrame(this);
-        form->horizontalLayout->addWidget(tilesPage);
-        connect(tilesPage, &IQTilesFrame::next, this, &MainWindow::startMerge);
+    if (!m_tilesPage) {
+        m_tilesPage = new IQTilesFrame(this);
+        m_form->horizontalLayout->addWidget(m_tilesPage);
+        connect(m_tilesPage, &IQTilesFrame::next, this, &MainWindow::startMerge);
     }
-    return tilesPage;
+    return m_tilesPage;
 }
 
 void MainWindow::import()
 {
-    if (currentPage == 0)
+    if (m_currentPage == 0)
         tilesFrame()->choosePhotos();
 }
 
 void MainWindow::startMerge(QFrame *frame)
 {
-    if (frame != tilesPage)
+    if (frame != m_tilesPage)
         return;
     IQWaitingDialog dialog(this);
     IQHDREngine *engine = IQHDREngine::instance();
-    auto *worker = new IQHDRThread(engine, 1.5f, 0.0f, 0.0f, 0.0f);
+    auto *worker = new IQHDRThread(engine, DefaultToneMapping);
     connect(worker, &IQHDRThread::threadFinished, this, &MainWindow::hdrFinished);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     bool workerDone = false;
@@ -136,7 +136,7 @@ void MainWindow::hdrFinished(QImage image, int errorCode)
         tilesFrame()->hide();
         IQAdjustingFrame *page = adjustingFrame();
         page->showFrame();
-        currentPage = 1;
+        m_currentPage = 1;
         page->setThumbnail(image);
         page->setImage(image);
         return;
@@ -155,31 +155,31 @@ void MainWindow::createMenus()
     };
 
     QMenu *fileMenu = bar->addMenu(tr("IDS_FILE"));
-    saveAction = fileMenu->addAction(tr("IDS_SAVE"));
-    saveAction->setShortcut(QKeySequence::Save);
-    connect(saveAction, &QAction::triggered, this, &MainWindow::save);
+    m_saveAction = fileMenu->addAction(tr("IDS_SAVE"));
+    m_saveAction->setShortcut(QKeySequence::Save);
+    connect(m_saveAction, &QAction::triggered, this, &MainWindow::save);
     fileMenu->addSeparator();
-    importAction = fileMenu->addAction(tr("IDS_IMPORT"));
-    importAction->setShortcut(QKeySequence::Open);
-    connect(importAction, &QAction::triggered, this, &MainWindow::import);
+    m_importAction = fileMenu->addAction(tr("IDS_IMPORT"));
+    m_importAction->setShortcut(QKeySequence::Open);
+    connect(m_importAction, &QAction::triggered, this, &MainWindow::import);
     fileMenu->addSeparator();
     QAction *exitAction = fileMenu->addAction(tr("E&xit"));
     exitAction->setShortcut(shortcut("Ctrl+Q"));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
 
     QMenu *viewMenu = bar->addMenu(tr("IDS_VIEW"));
-    actualSizeAction = viewMenu->addAction(tr("IDS_MENU_ACTUALSIZE"));
-    actualSizeAction->setShortcut(shortcut("Ctrl+0"));
-    connect(actualSizeAction, &QAction::triggered, this, &MainWindow::zoomActual);
-    fitInAction = viewMenu->addAction(tr("IDS_MENU_FITIN"));
-    fitInAction->setShortcut(shortcut("Ctrl+9"));
-    connect(fitInAction, &QAction::triggered, this, &MainWindow::zoomFit);
-    zoomInAction = viewMenu->addAction(tr("IDS_MENU_ZOOMIN"));
-    zoomInAction->setShortcut(QKeySequence::ZoomIn);
-    connect(zoomInAction, &QAction::triggered, this, &MainWindow::zoomIn);
-    zoomOutAction = viewMenu->addAction(tr("IDS_MENU_ZOOMOUT"));
-    zoomOutAction->setShortcut(QKeySequence::ZoomOut);
-    connect(zoomOutAction, &QAction::triggered, this, &MainWindow::zoomOut);
+    m_actualSizeAction = viewMenu->addAction(tr("IDS_MENU_ACTUALSIZE"));
+    m_actualSizeAction->setShortcut(shortcut("Ctrl+0"));
+    connect(m_actualSizeAction, &QAction::triggered, this, &MainWindow::zoomActual);
+    m_fitInAction = viewMenu->addAction(tr("IDS_MENU_FITIN"));
+    m_fitInAction->setShortcut(shortcut("Ctrl+9"));
+    connect(m_fitInAction, &QAction::triggered, this, &MainWindow::zoomFit);
+    m_zoomInAction = viewMenu->addAction(tr("IDS_MENU_ZOOMIN"));
+    m_zoomInAction->setShortcut(QKeySequence::ZoomIn);
+    connect(m_zoomInAction, &QAction::triggered, this, &MainWindow::zoomIn);
+    m_zoomOutAction = viewMenu->addAction(tr("IDS_MENU_ZOOMOUT"));
+    m_zoomOutAction->setShortcut(QKeySequence::ZoomOut);
+    connect(m_zoomOutAction, &QAction::triggered, this, &MainWindow::zoomOut);
 
     QMenu *helpMenu = bar->addMenu(tr("IDS_HELP"));
     QAction *helpAction = helpMenu->addAction(tr("IDS_MENU_ONLINE_HELP"));
@@ -199,18 +199,18 @@ void MainWindow::createMenus()
 
 void MainWindow::updateActions()
 {
-    if (currentPage == 1) {
-        saveAction->setEnabled(true);
-        importAction->setEnabled(false);
+    if (m_currentPage == 1) {
+        m_saveAction->setEnabled(true);
+        m_importAction->setEnabled(false);
         adjustingFrame()->updateZoomActions();
         return;
     }
-    saveAction->setEnabled(false);
-    importAction->setEnabled(true);
-    actualSizeAction->setEnabled(false);
-    fitInAction->setEnabled(false);
-    zoomInAction->setEnabled(false);
-    zoomOutAction->setEnabled(false);
+    m_saveAction->setEnabled(false);
+    m_importAction->setEnabled(true);
+    m_actualSizeAction->setEnabled(false);
+    m_fitInAction->setEnabled(false);
+    m_zoomInAction->setEnabled(false);
+    m_zoomOutAction->setEnabled(false);
 }
 
 QString MainWindow::mergeErrorText(int errorCode) const
@@ -245,7 +245,7 @@ void MainWindow::about()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (currentPage != 1 || !adjustingFrame()->isUnsaved())
+    if (m_currentPage != 1 || !adjustingFrame()->isUnsaved())
         return;
     // Answered only by a button: no escape button.
     const int answer = QMessageBox::information(this, QGuiApplication::applicationDisplayName(),

@@ -25,13 +25,13 @@ public:
     // The message shown for a failed merge of the given engine code.
     QString mergeErrorText(int errorCode) const;
 
-    QAction *saveMenuAction() const { return saveAction; }
-    QAction *importMenuAction() const { return importAction; }
-    QAction *actualSizeMenuAction() const { return actualSizeAction; }
-    QAction *fitInMenuAction() const { return fitInAction; }
-    QAction *zoomInMenuAction() const { return zoomInAction; }
-    QAction *zoomOutMenuAction() const { return zoomOutAction; }
-    int page() const { return currentPage; }
+    QAction *saveMenuAction() const { return m_saveAction; }
+    QAction *importMenuAction() const { return m_importAction; }
+    QAction *actualSizeMenuAction() const { return m_actualSizeAction; }
+    QAction *fitInMenuAction() const { return m_fitInAction; }
+    QAction *zoomInMenuAction() const { return m_zoomInAction; }
+    QAction *zoomOutMenuAction() const { return m_zoomOutAction; }
+    int page() const { return m_currentPage; }
 
     IQTilesFrame *tilesFrame();
     IQAdjustingFrame *adjustingFrame();
@@ -61,14 +61,14 @@ private:
     void createMenus();
     void updateActions();
 
-    QAction *actualSizeAction = nullptr;
-    QAction *fitInAction = nullptr;
-    QAction *zoomInAction = nullptr;
-    QAction *zoomOutAction = nullptr;
-    QAction *saveAction = nullptr;
-    QAction *importAction = nullptr;
-    Ui::MainWindow *form = nullptr;
-    IQTilesFrame *tilesPage = nullptr;
-    IQAdjustingFrame *adjustingPage = nullptr;
-    int currentPage = 0;
+    QAction *m_actualSizeAction = nullptr;
+    QAction *m_fitInAction = nullptr;
+    QAction *m_zoomInAction = nullptr;
+    QAction *m_zoomOutAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_importAction = nullptr;
+    Ui::MainWindow *m_form = nullptr;
+    IQTilesFrame *m_tilesPage = nullptr;
+    IQAdjustingFrame *m_adjustingPage = nullptr;
+    int m_currentPage = 0;
 };

@@ -1,7 +1,7 @@
 # Finds the libraries every subsystem builds on. All come from Debian 12 packages
 # (see tools/install-deps.sh); elsewhere the usual CMake packages are tried first.
 
-find_package(Qt5 5.12 REQUIRED COMPONENTS Core Gui Widgets Network Test LinguistTools)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Test LinguistTools)
 find_package(PkgConfig REQUIRED)
 
 # OpenCV: Debian's per-module -dev packages ship headers and libraries but no CMake

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-
 QImage asRgb32(const QImage &image)
 {
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
@@ -18,8 +16,6 @@ double estimateFromWeightSum(int64_t sum, int width, int height)
     const double brightness = double(sum) * 64.0 / (double(width) * double(height));
     return brightness > 0.0 ? 880.64 / brightness : 1.0;
 }
-
-} // namespace
 
 const std::array<int, 256> &exposureWeights()
 {
@@ -59,25 +55,5 @@ double estimateExposure(const QImage &image)
         for (int i = 0; i < samples; ++i)
             sum += weights[yuy2[2 * size_t(i)]];
     }
-    return estimateFromWeightSum(sum, width, height);
-}
-
-double estimateExposureReference(const QImage &image)
-{
-    const QImage picture = asRgb32(image);
-    const int width = picture.width();
-    const int height = picture.height();
-    if (width <= 0 || height <= 0)
-        return 1.0;
-
-    std::vector<uint8_t> yuy2(size_t(width) * size_t(height) * 2);
-    libyuv::ARGBToYUY2(picture.constBits(), picture.bytesPerLine(), yuy2.data(), width * 2, width, height);
-    int histogram[256] = {};
-    for (int y = 0; y < height; y += 8)
-        for (int x = 0; x < width; x += 8)
-            ++histogram[yuy2[(size_t(y) * size_t(width) + size_t(x)) * 2]];
-    int64_t sum = 0;
-    for (int v = 0; v < 256; ++v)
-        sum += int64_t(histogram[v]) * exposureWeights()[size_t(v)];
     return estimateFromWeightSum(sum, width, height);
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <array>
+#include <cstdint>
 
 // Linear-light weight of each 8-bit luma: round(4095 × sRGB decoding of y / 255).
 const std::array<int, 256> &exposureWeights();
@@ -15,8 +16,11 @@ const std::array<int, 256> &exposureWeights();
 // first). Only the sampled pixels are converted. The caller takes 1 / estimate as the exposure.
 double estimateExposure(const QImage &image);
 
-// The same estimate with the whole picture converted to YUY2 at once; the reference that
-// estimateExposure is checked against.
-double estimateExposureReference(const QImage &image);
+// The picture in QImage::Format_RGB32 form (shared when it already is).
+QImage asRgb32(const QImage &image);
+
+// 880.64 over the mean weight (x 64 per pixel) of a weight sum over a width x height picture;
+// 1.0 when that mean is not positive.
+double estimateFromWeightSum(int64_t sum, int width, int height);
 
 #endif // EXPOSUREESTIMATE_H

@@ -1,6 +1,6 @@
 #include "hdrmerge.h"
 
-#include "parallelrows.h"
+#include "rowbands.h"
 
 #include <QDebug>
 #include <opencv2/core/hal/hal.hpp>
@@ -8,14 +8,13 @@
 
 namespace {
 
-constexpr int MergeBandRows = 64;
 // A band of a 6000-pixel row set stays within the second-level cache with its pictures' rows.
 constexpr int FusedBandRows = 8;
 constexpr int Levels = 256;
 
-// What the banded form can split without changing the library's result or its errors; anything
-// else goes to the single call, which raises the library's own error.
-bool bandable(const std::vector<cv::Mat> &images, const std::vector<float> &times, const cv::Mat &response)
+} // namespace
+
+bool debevecMergeSplittable(const std::vector<cv::Mat> &images, const std::vector<float> &times, const cv::Mat &response)
 {
     if (images.empty() || images.size() != times.size())
         return false;
@@ -29,6 +28,8 @@ bool bandable(const std::vector<cv::Mat> &images, const std::vector<float> &time
     return response.empty() || (response.rows == 256 && response.cols == 1 &&
                                 response.type() == CV_MAKETYPE(CV_32F, first.channels()));
 }
+
+namespace {
 
 // The library's curve for an empty response: z, with entry 0 replaced by entry 1 (log 0 is
 // undefined).
@@ -93,31 +94,12 @@ bool calibrateDebevec(const std::vector<cv::Mat> &images, const std::vector<floa
     }
 }
 
-void mergeDebevecBanded(const std::vector<cv::Mat> &images, const std::vector<float> &times,
-                        const cv::Mat &response, cv::Mat &hdr)
-{
-    if (!bandable(images, times, response)) {
-        mergeDebevecReference(images, times, response, hdr);
-        return;
-    }
-    const cv::Size size = images.front().size();
-    cv::Mat result(size, CV_MAKETYPE(CV_32F, images.front().channels()));
-    forEachRowBand(size.height, MergeBandRows, [&](int, int rowBegin, int rowEnd) {
-        std::vector<cv::Mat> band;
-        band.reserve(images.size());
-        for (const cv::Mat &image : images)
-            band.push_back(image.rowRange(rowBegin, rowEnd));
-        cv::Mat out = result.rowRange(rowBegin, rowEnd);
-        cv::createMergeDebevec()->process(band, out, times, response);
-    });
-    hdr = result;
-}
-
 void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<float> &times,
                        const cv::Mat &response, cv::Mat &hdr)
 {
-    if (!bandable(images, times, response) || images.front().channels() != 3) {
-        mergeDebevecReference(images, times, response, hdr);
+    if (!debevecMergeSplittable(images, times, response) || images.front().channels() != 3) {
+        // The library call raises its own error for what it refuses.
+        cv::createMergeDebevec()->process(images, hdr, times, response);
         return;
     }
 
@@ -140,14 +122,8 @@ void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<flo
     }
 
     cv::Mat result(images.front().size(), CV_32FC3);
-    forEachRowBand(result.rows, FusedBandRows, [&](int, int rowBegin, int rowEnd) {
+    tvx::forEachRowBand(result.rows, FusedBandRows, [&](int, int rowBegin, int rowEnd) {
         mergeRows(images, weight, logTerms.data(), result, rowBegin, rowEnd);
     });
     hdr = result;
-}
-
-void mergeDebevecReference(const std::vector<cv::Mat> &images, const std::vector<float> &times,
-                           const cv::Mat &response, cv::Mat &hdr)
-{
-    cv::createMergeDebevec()->process(images, hdr, times, response);
 }

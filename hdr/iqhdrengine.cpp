@@ -62,6 +62,7 @@ void IQHDREngine::setFiles(const QStringList &files)
 {
     m_items.clear();
     m_hdr.release();
+    m_computed = false;
     for (const QString &file : files)
         m_items.append(IQExposureItem{file, 0.0});
 }
@@ -179,6 +180,11 @@ QImage IQHDREngine::toneMap(float gamma, float intensity, float lightAdapt, floa
         return QImage();
     report(Stage::ToneMapping);
     return matToQImage(m_toneMap(m_hdr, gamma, intensity, lightAdapt, colorAdapt));
+}
+
+QImage IQHDREngine::toneMap(const ToneMapSettings &settings)
+{
+    return toneMap(settings.gamma, settings.intensity, settings.lightAdapt, settings.colorAdapt);
 }
 
 void IQHDREngine::clear()

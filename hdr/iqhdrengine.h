@@ -3,6 +3,7 @@
 
 #include "iqexposureitem.h"
 #include "iqexposureset.h"
+#include "tonemapping.h"
 
 #include <QImage>
 #include <QStringList>
@@ -46,14 +47,17 @@ public:
     using ToneMapStage = std::function<cv::Mat(const cv::Mat &hdr, float gamma, float intensity,
                                                float lightAdapt, float colorAdapt)>;
 
+    // The program's one engine. Tools and tests may construct engines of their own.
     static IQHDREngine *instance();
+    IQHDREngine();
 
-    // Replaces the photo set; every exposure starts at 0.
+    // Replaces the photo set and forgets any map; every exposure starts at 0.
     void setFiles(const QStringList &files);
     // Success, ReadFailed or SizeMismatch. Returns Success at once while a map is computed.
     int createHDR();
     // The radiance map as QImage::Format_RGB888; null when there is no map.
     QImage toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt);
+    QImage toneMap(const ToneMapSettings &settings = DefaultToneMapping);
     // Forgets the set and the map.
     void clear();
 
@@ -75,7 +79,6 @@ public:
     void setToneMapStage(ToneMapStage stage);
 
 private:
-    IQHDREngine();
     void report(Stage stage, int index = 0) const;
 
     QVector<IQExposureItem> m_items;

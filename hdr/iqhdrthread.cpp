@@ -13,6 +13,11 @@ IQHDRThread::IQHDRThread(IQHDREngine *engine, float gamma, float intensity, floa
 {
 }
 
+IQHDRThread::IQHDRThread(IQHDREngine *engine, const ToneMapSettings &settings)
+    : IQHDRThread(engine, settings.gamma, settings.intensity, settings.lightAdapt, settings.colorAdapt)
+{
+}
+
 void IQHDRThread::run()
 {
     QImage image;

@@ -5,6 +5,8 @@
 #include <QRunnable>
 #include <QThread>
 
+#include "tonemapping.h"
+
 class IQHDREngine;
 
 // Runs the engine's whole path (createHDR, then toneMap on success) off the GUI thread and
@@ -16,6 +18,7 @@ class IQHDRThread : public QThread, public QRunnable
 
 public:
     IQHDRThread(IQHDREngine *engine, float gamma, float intensity, float lightAdapt, float colorAdapt);
+    explicit IQHDRThread(IQHDREngine *engine, const ToneMapSettings &settings = DefaultToneMapping);
 
     void run() override;
 

@@ -1,6 +1,6 @@
 #include "mtbbitmaps.h"
 
-#include "parallelrows.h"
+#include "rowbands.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -133,23 +133,16 @@ void addToHistogram(const uint8_t *p, int n, std::array<int, 256> &histogram)
 
 std::array<int, 256> histogramOf(const cv::Mat &grey)
 {
-    std::vector<std::array<int, 256>> partial(size_t(rowBandCount(grey.rows, BandRows)),
-                                              std::array<int, 256>{});
-    forEachRowBand(grey.rows, BandRows, [&](int band, int rowBegin, int rowEnd) {
+    return tvx::sumOverRowBands<int, 256>(grey.rows, BandRows, [&](int rowBegin, int rowEnd, std::array<int, 256> &h) {
         for (int y = rowBegin; y < rowEnd; ++y)
-            addToHistogram(grey.ptr<uint8_t>(y), grey.cols, partial[size_t(band)]);
+            addToHistogram(grey.ptr<uint8_t>(y), grey.cols, h);
     });
-    std::array<int, 256> histogram{};
-    for (const auto &band : partial)
-        for (int v = 0; v < 256; ++v)
-            histogram[size_t(v)] += band[size_t(v)];
-    return histogram;
 }
 
 cv::Mat downsample(const cv::Mat &src)
 {
     cv::Mat dst(src.rows / 2, src.cols / 2, CV_8UC1);
-    forEachRowBand(dst.rows, BandRows, [&](int, int rowBegin, int rowEnd) {
+    tvx::forEachRowBand(dst.rows, BandRows, [&](int, int rowBegin, int rowEnd) {
         for (int y = rowBegin; y < rowEnd; ++y) {
             const uint8_t *in = src.ptr<uint8_t>(2 * y);
             uint8_t *out = dst.ptr<uint8_t>(y);
@@ -199,23 +192,21 @@ cv::Mat mtbGrey(const cv::Mat &colour, std::array<int, 256> *histogram)
 {
     CV_Assert(colour.depth() == CV_8U && (colour.channels() == 3 || colour.channels() == 4));
     cv::Mat grey(colour.size(), CV_8UC1);
-    std::vector<std::array<int, 256>> partial(size_t(rowBandCount(colour.rows, BandRows)),
-                                              std::array<int, 256>{});
-    // The grey band is still in the cache when its histogram is taken.
-    forEachRowBand(colour.rows, BandRows, [&](int band, int rowBegin, int rowEnd) {
+    auto convert = [&](int rowBegin, int rowEnd) {
         cv::Mat out = grey.rowRange(rowBegin, rowEnd);
         cv::cvtColor(colour.rowRange(rowBegin, rowEnd), out, cv::COLOR_RGB2GRAY);
-        if (histogram) {
-            for (int y = rowBegin; y < rowEnd; ++y)
-                addToHistogram(grey.ptr<uint8_t>(y), grey.cols, partial[size_t(band)]);
-        }
-    });
-    if (histogram) {
-        histogram->fill(0);
-        for (const auto &band : partial)
-            for (int v = 0; v < 256; ++v)
-                (*histogram)[size_t(v)] += band[size_t(v)];
+    };
+    if (!histogram) {
+        tvx::forEachRowBand(colour.rows, BandRows, [&](int, int rowBegin, int rowEnd) { convert(rowBegin, rowEnd); });
+        return grey;
     }
+    // The grey band is still in the cache when its histogram is taken.
+    *histogram = tvx::sumOverRowBands<int, 256>(colour.rows, BandRows,
+                                                [&](int rowBegin, int rowEnd, std::array<int, 256> &h) {
+                                                    convert(rowBegin, rowEnd);
+                                                    for (int y = rowBegin; y < rowEnd; ++y)
+                                                        addToHistogram(grey.ptr<uint8_t>(y), grey.cols, h);
+                                                });
     return grey;
 }
 
@@ -237,7 +228,7 @@ MtbPyramid buildMtbPyramid(const cv::Mat &grey, int maxLevel, int excludeRange,
         bitmap.wordsPerRow = (level.cols + 63) / 64;
         bitmap.threshold.assign(size_t(bitmap.rows) * size_t(bitmap.wordsPerRow), 0);
         bitmap.exclusion.assign(bitmap.threshold.size(), 0);
-        forEachRowBand(level.rows, BandRows, [&](int, int rowBegin, int rowEnd) {
+        tvx::forEachRowBand(level.rows, BandRows, [&](int, int rowBegin, int rowEnd) {
             for (int y = rowBegin; y < rowEnd; ++y) {
                 const size_t offset = size_t(y) * size_t(bitmap.wordsPerRow);
                 packRow(level.ptr<uint8_t>(y), level.cols, t, bitmap.threshold.data() + offset,
@@ -251,20 +242,17 @@ MtbPyramid buildMtbPyramid(const cv::Mat &grey, int maxLevel, int excludeRange,
 std::array<int64_t, 9> mtbCandidateErrors(const MtbBitmap &a, const MtbBitmap &b, cv::Point shift)
 {
     CV_Assert(a.rows == b.rows && a.cols == b.cols);
-    std::array<int64_t, 9> total{};
     if (a.rows == 0 || a.cols == 0)
-        return total;
+        return {};
 
     const int words = a.wordsPerRow;
-    std::vector<std::array<int64_t, 9>> partial(size_t(rowBandCount(b.rows, BandRows)),
-                                                std::array<int64_t, 9>{});
     // Walks the rows of b: each row is displaced once per dx and compared with the three rows of
     // a that the dy candidates put it on.
-    forEachRowBand(b.rows, BandRows, [&](int band, int rowBegin, int rowEnd) {
+    return tvx::sumOverRowBands<int64_t, 9>(b.rows, BandRows, [&](int rowBegin, int rowEnd,
+                                                                 std::array<int64_t, 9> &errors) {
         std::vector<uint64_t> scratch(2 * size_t(words));
         uint64_t *shiftedTb = scratch.data();
         uint64_t *shiftedEb = scratch.data() + words;
-        std::array<int64_t, 9> &errors = partial[size_t(band)];
         for (int row = rowBegin; row < rowEnd; ++row) {
             for (int ix = 0; ix < 3; ++ix) {
                 const int sx = shift.x + ix - 1;
@@ -282,10 +270,6 @@ std::array<int64_t, 9> mtbCandidateErrors(const MtbBitmap &a, const MtbBitmap &b
             }
         }
     });
-    for (const auto &band : partial)
-        for (size_t i = 0; i < 9; ++i)
-            total[i] += band[i];
-    return total;
 }
 
 cv::Point mtbSearch(const MtbPyramid &a, const MtbPyramid &b)

@@ -1,6 +1,6 @@
 #include "tonemapping.h"
 
-#include "parallelrows.h"
+#include "rowbands.h"
 
 #include <opencv2/core/hal/hal.hpp>
 #include <opencv2/core/hal/intrin.hpp>
@@ -235,8 +235,8 @@ struct GreyStatistics
 // that the sums do not depend on the number of threads.
 template <class Partial, class Fn> Partial reduceRowBands(int rows, Fn &&fn)
 {
-    std::vector<Partial> partial(static_cast<size_t>(rowBandCount(rows, ToneBandRows)));
-    forEachRowBand(rows, ToneBandRows,
+    std::vector<Partial> partial(static_cast<size_t>(tvx::rowBandCount(rows, ToneBandRows)));
+    tvx::forEachRowBand(rows, ToneBandRows,
                    [&](int band, int rowBegin, int rowEnd) { fn(rowBegin, rowEnd, partial[size_t(band)]); });
     Partial total;
     for (const Partial &p : partial)
@@ -306,7 +306,7 @@ public:
     cv::Mat bytes() const
     {
         cv::Mat result(m_hdr.size(), CV_8UC3);
-        forEachRowBand(m_hdr.rows, ToneBandRows,
+        tvx::forEachRowBand(m_hdr.rows, ToneBandRows,
                        [&](int, int rowBegin, int rowEnd) { writeBytes(rowBegin, rowEnd, result); });
         return result;
     }

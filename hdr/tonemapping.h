@@ -3,6 +3,19 @@
 
 #include <opencv2/core.hpp>
 
+// The four values of the Reinhard operator, in the operator's order.
+struct ToneMapSettings
+{
+    float gamma;
+    float intensity;
+    float lightAdapt;
+    float colorAdapt;
+};
+
+// What the program tone-maps every merge with; the command-line tool and the tests use the same
+// values, so that the tool's picture is the program's.
+constexpr ToneMapSettings DefaultToneMapping{1.5f, 0.0f, 0.0f, 0.0f};
+
 // Reinhard tone mapping of a 32-bit float B, G, R radiance map into an 8-bit B, G, R picture:
 // cv::TonemapReinhard with the four values, then × 255, rounded and clamped to 0 ... 255.
 // The map is left unchanged.

@@ -6,7 +6,6 @@
 #include "iqadjustingthread.h"
 #include "iqbgrdata.h"
 #include "referenceroutines.h"
-#include "rowbands.h"
 
 #include <QImage>
 #include <QThreadPool>
@@ -110,7 +109,6 @@ IQAdjustingParams randomParams(std::mt19937 &random, bool wild)
 {
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     auto on = [&]() { return pick(0, 1) == 1; };
-    const int stretch = wild ? 3 : 1;
     IQAdjustingParams params;
     params.effectMode = pick(0, wild ? 3 : 2);
     if (on()) {
@@ -118,11 +116,12 @@ IQAdjustingParams randomParams(std::mt19937 &random, bool wild)
         params.filterGreen = pick(0, 255);
         params.filterBlue = pick(0, 255);
     }
-    params.filterOpacity = wild ? pick(-50, 200) : pick(0, 100);
-    params.contrast = on() ? pick(-100 * stretch, 100 * stretch) : 0;
-    params.saturation = on() ? (wild ? pick(-150, 150) : pick(-100, 100)) : 0;
-    params.vignetting = on() ? (wild ? pick(-100, 150) : pick(0, 100)) : 0;
-    params.brightness = on() ? (wild ? pick(-150, 150) : pick(-100, 100)) : 0;
+    // Each slider on or at its default; a wild one reaches half its range beyond each end.
+    for (const IQAdjustingControl &control : adjustingControls()) {
+        const int margin = wild ? (control.maximum - control.minimum) / 2 : 0;
+        params.*control.field =
+            on() ? pick(control.minimum - margin, control.maximum + margin) : control.defaultValue();
+    }
     return params;
 }
 
@@ -175,7 +174,6 @@ private slots:
     void randomRecords();
     void conceptArtAllColours();
     void threadCountDoesNotMatter();
-    void rowBandsCoverEveryRow();
     void brightnessTablesKept();
 
     void threadRunsInOrder();
@@ -280,6 +278,24 @@ void TestAdjust::params()
     QCOMPARE(defaults.filterOpacity, 50);
     QCOMPARE(defaults.contrast + defaults.saturation + defaults.vignetting + defaults.brightness, 0);
     QVERIFY(defaults.isNeutral());
+
+    // Every field takes part in equality; the sliders' defaults are the record's.
+    for (int32_t IQAdjustingParams::*field :
+         {&IQAdjustingParams::effectMode, &IQAdjustingParams::filterRed, &IQAdjustingParams::filterGreen,
+          &IQAdjustingParams::filterBlue}) {
+        IQAdjustingParams changed;
+        changed.*field += 1;
+        QVERIFY(changed != defaults);
+    }
+    for (const IQAdjustingControl &control : adjustingControls()) {
+        QCOMPARE(control.defaultValue(), defaults.*control.field);
+        QVERIFY(control.minimum <= control.defaultValue() && control.defaultValue() <= control.maximum);
+        IQAdjustingParams changed;
+        changed.*control.field += 1;
+        QVERIFY2(changed != defaults, control.name);
+        changed.*control.field -= 1;
+        QVERIFY(changed == defaults);
+    }
 
     IQAdjustingParams opacityOnly;
     opacityOnly.filterOpacity = 0;
@@ -710,20 +726,6 @@ void TestAdjust::threadCountDoesNotMatter()
     }
     runReference(everyStage(), *original);
     QVERIFY(sameStorage(*original, *first));
-}
-
-void TestAdjust::rowBandsCoverEveryRow()
-{
-    for (int threads : {1, 2, 8}) {
-        std::vector<std::atomic<int>> visits(1000);
-        tvx::runRowBands(1000, 7, threads, [&](int firstRow, int endRow) {
-            QVERIFY(endRow - firstRow <= 7);
-            for (int y = firstRow; y < endRow; ++y)
-                ++visits[y];
-        });
-        for (int y = 0; y < 1000; ++y)
-            QCOMPARE(visits[y].load(), 1);
-    }
 }
 
 void TestAdjust::brightnessTablesKept()

@@ -11,13 +11,15 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
+#include "testdata.h"
+
 #include <QtTest>
 
 namespace {
 
 QString sample(const QString &relative)
 {
-    return qEnvironmentVariable("TELLVOX_TESTDATA") + QLatin1Char('/') + relative;
+    return testDataPath(relative);
 }
 
 // Watches the modal widgets that appear while the window merges: notes the waiting dialog,
@@ -71,8 +73,7 @@ private:
 
 void TestMergeFlow::initTestCase()
 {
-    if (!QFile::exists(sample("brackets/room/stack_room_exp_0.jpg")))
-        QSKIP("sample photos not found (TELLVOX_TESTDATA)");
+    TVX_REQUIRE_TESTDATA("brackets/room/stack_room_exp_0.jpg");
     QVERIFY(m_english.load(":/qm/language_en.qm"));
     QCoreApplication::installTranslator(&m_english);
 }

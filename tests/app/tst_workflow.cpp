@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
+#include "testdata.h"
+
 #include <QtTest>
 
 #include <deque>
@@ -34,7 +36,7 @@ namespace {
 
 QString sample(const QString &relative)
 {
-    return qEnvironmentVariable("TELLVOX_TESTDATA") + QLatin1Char('/') + relative;
+    return testDataPath(relative);
 }
 
 // Answers the modal widgets that open, in order, with the handlers queued for them; a modal
@@ -172,10 +174,9 @@ private:
 
 void TestWorkflow::initTestCase()
 {
+    TVX_REQUIRE_TESTDATA("brackets/room");
     m_set = QStringList{sample("brackets/room/stack_room_exp_2.jpg"), sample("brackets/room/stack_room_exp_3.jpg"),
                         sample("brackets/room/stack_room_exp_4.jpg")};
-    if (!QFile::exists(m_set[0]))
-        QSKIP("sample photos not found (TELLVOX_TESTDATA)");
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     QVERIFY(m_dir.isValid());
@@ -184,10 +185,11 @@ void TestWorkflow::initTestCase()
     QCoreApplication::installTranslator(&m_english);
 
     // The engine's own result for the set, to compare the page with.
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles(m_set);
     QCOMPARE(engine->createHDR(), 0);
-    m_merged = engine->toneMap(1.5f, 0.0f, 0.0f, 0.0f);
+    m_merged = engine->toneMap(DefaultToneMapping);
     engine->clear();
     QVERIFY(!m_merged.isNull());
 

@@ -3,6 +3,7 @@
 
 #include "imageconversion.h"
 #include "imagereading.h"
+#include "testdata.h"
 
 #include <QDir>
 #include <QStringList>
@@ -14,11 +15,6 @@
 #include <cstring>
 #include <vector>
 
-// The sample photos, found through TELLVOX_TESTDATA.
-inline QDir testDataDir()
-{
-    return QDir(qEnvironmentVariable("TELLVOX_TESTDATA"));
-}
 
 // The files of one bracketed set (brackets/room, ghost or memorial) in name order.
 inline QStringList bracketFiles(const QString &set)

@@ -76,7 +76,7 @@ private:
 
 void TestAlignIndexMTB::initTestCase()
 {
-    QVERIFY2(testDataDir().exists("brackets"), "set TELLVOX_TESTDATA to the sample photo folder");
+    TVX_REQUIRE_TESTDATA("brackets");
     m_photo = loadBgr(testDataDir().filePath("brackets/ghost/IMG_0959.JPG"));
     QCOMPARE(m_photo.size(), cv::Size(900, 600));
 }

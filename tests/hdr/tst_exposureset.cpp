@@ -1,5 +1,6 @@
 #include "alignindexmtbimpl.h"
 #include "exposureestimate.h"
+#include "exposureestimatereference.h"
 #include "hdrtestdata.h"
 #include "iqhdrengine.h"
 #include "mtbreference.h"
@@ -102,7 +103,7 @@ private:
 
 void TestExposureSet::initTestCase()
 {
-    QVERIFY2(testDataDir().exists("brackets"), "set TELLVOX_TESTDATA to the sample photo folder");
+    TVX_REQUIRE_TESTDATA("brackets");
     QVERIFY(m_folder.isValid());
     m_textFile = m_folder.filePath("notes.jpg");
     QFile text(m_textFile);

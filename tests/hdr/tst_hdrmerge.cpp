@@ -1,5 +1,6 @@
 #include "alignindexmtbimpl.h"
 #include "hdrmerge.h"
+#include "mergereference.h"
 #include "hdrtestdata.h"
 #include "iqhdrengine.h"
 #include "tonemapping.h"
@@ -165,7 +166,7 @@ private slots:
 
 void TestHdrMerge::initTestCase()
 {
-    QVERIFY2(testDataDir().exists("brackets"), "set TELLVOX_TESTDATA to the sample photo folder");
+    TVX_REQUIRE_TESTDATA("brackets");
     IQHDREngine::instance()->clear();
 }
 

@@ -66,7 +66,7 @@ private:
 
 void TestHdrThread::initTestCase()
 {
-    QVERIFY2(testDataDir().exists("brackets"), "set TELLVOX_TESTDATA to the sample photo folder");
+    TVX_REQUIRE_TESTDATA("brackets");
     qRegisterMetaType<QImage>();
 }
 

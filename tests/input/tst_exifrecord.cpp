@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include "testdata.h"
+
 #include <QtTest>
 
 #include <cstring>
@@ -126,8 +128,8 @@ private:
 
 void TestExifRecord::initTestCase()
 {
-    m_testData.setPath(qEnvironmentVariable("TELLVOX_TESTDATA"));
-    QVERIFY2(m_testData.exists("exif"), "set TELLVOX_TESTDATA to the sample photo folder");
+    m_testData = testDataDir();
+    TVX_REQUIRE_TESTDATA("exif");
 }
 
 void TestExifRecord::parse_data()

@@ -2,6 +2,8 @@
 #include "imagereading.h"
 
 #include <QDir>
+#include "testdata.h"
+
 #include <QtTest>
 
 #include <algorithm>
@@ -232,9 +234,8 @@ void TestImageConversion::unsupportedMatrixGivesNullPicture()
 
 void TestImageConversion::readImageAppliesOrientation()
 {
-    const QDir testData(qEnvironmentVariable("TELLVOX_TESTDATA"));
-    const QString path = testData.filePath("exif/orientation6_le.jpg");
-    QVERIFY2(QFile::exists(path), "set TELLVOX_TESTDATA to the sample photo folder");
+    TVX_REQUIRE_TESTDATA("exif/orientation6_le.jpg");
+    const QString path = testDataPath("exif/orientation6_le.jpg");
 
     QString error;
     const QImage image = readImage(path, &error);

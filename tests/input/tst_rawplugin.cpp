@@ -8,6 +8,8 @@
 #include <QImageWriter>
 #include <QPluginLoader>
 #include <QtEndian>
+#include "testdata.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -159,8 +161,8 @@ private:
 
 void TestRawPlugin::initTestCase()
 {
-    m_testData.setPath(qEnvironmentVariable("TELLVOX_TESTDATA"));
-    QVERIFY2(m_testData.exists("raw"), "set TELLVOX_TESTDATA to the sample photo folder");
+    m_testData = testDataDir();
+    TVX_REQUIRE_TESTDATA("raw");
     QVERIFY(m_scratch.isValid());
 }
 

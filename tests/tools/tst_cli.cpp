@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
+#include "testdata.h"
+
 #include <QtTest>
 #include <opencv2/imgcodecs.hpp>
 
@@ -65,11 +67,12 @@ struct EngineResult
 
 EngineResult engineResult(const QStringList &files)
 {
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles(files);
     EngineResult result;
     if (engine->createHDR() == 0) {
-        result.picture = engine->toneMap(1.5f, 0.0f, 0.0f, 0.0f);
+        result.picture = engine->toneMap(DefaultToneMapping);
         result.hdr = engine->hdr().clone();
     }
     engine->clear();
@@ -136,8 +139,8 @@ private:
 
 void TestCli::initTestCase()
 {
-    m_testData.setPath(qEnvironmentVariable("TELLVOX_TESTDATA"));
-    QVERIFY2(m_testData.exists("exif"), "set TELLVOX_TESTDATA to the sample photo folder");
+    m_testData = testDataDir();
+    TVX_REQUIRE_TESTDATA("exif");
     QVERIFY2(QFile::exists(TELLVOX_CLI), TELLVOX_CLI);
     // The engine's diagnostic lines of the in-process comparisons are of no use here.
     QLoggingCategory::setFilterRules("default.debug=false");

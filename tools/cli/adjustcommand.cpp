@@ -20,29 +20,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("adjust", text);
 }
 
-// One control of the adjustment page: its option, its range and the record field it sets.
-struct Control
-{
-    const char *name;
-    const char *description;
-    int minimum;
-    int maximum;
-    int32_t IQAdjustingParams::*field;
-};
-
-const Control controls[] = {
-    {"opacity", QT_TRANSLATE_NOOP("adjust", "Colour filter opacity, 0 to 100 (default 50)."), 0, 100,
-     &IQAdjustingParams::filterOpacity},
-    {"saturation", QT_TRANSLATE_NOOP("adjust", "Saturation, -100 to 100 (default 0)."), -100, 100,
-     &IQAdjustingParams::saturation},
-    {"contrast", QT_TRANSLATE_NOOP("adjust", "Contrast, -100 to 100 (default 0)."), -100, 100,
-     &IQAdjustingParams::contrast},
-    {"brightness", QT_TRANSLATE_NOOP("adjust", "Brightness, -100 to 100 (default 0)."), -100, 100,
-     &IQAdjustingParams::brightness},
-    {"vignetting", QT_TRANSLATE_NOOP("adjust", "Vignetting, 0 to 100 (default 0)."), 0, 100,
-     &IQAdjustingParams::vignetting},
-};
-
 } // namespace
 
 int runAdjust(const QStringList &arguments)
@@ -61,8 +38,13 @@ int runAdjust(const QStringList &arguments)
         "RRGGBB");
     parser.addOptions({helpOption, effectOption, filterOption});
     std::vector<QCommandLineOption> controlOptions;
-    for (const Control &control : controls) {
-        controlOptions.emplace_back(QString::fromLatin1(control.name), tr(control.description), "N");
+    for (const IQAdjustingControl &control : adjustingControls()) {
+        const QString description = tr("%1, %2 to %3 (default %4).")
+                                        .arg(QCoreApplication::translate("IQAdjustingControl", control.label))
+                                        .arg(control.minimum)
+                                        .arg(control.maximum)
+                                        .arg(control.defaultValue());
+        controlOptions.emplace_back(QString::fromLatin1(control.name), description, "N");
         parser.addOption(controlOptions.back());
     }
     parser.addPositionalArgument("adjust", tr("The command."), "adjust");
@@ -113,7 +95,7 @@ int runAdjust(const QStringList &arguments)
         params.filterBlue = int32_t(rgb & 0xff);
     }
     for (size_t i = 0; i < controlOptions.size(); ++i) {
-        const Control &control = controls[i];
+        const IQAdjustingControl &control = adjustingControls()[i];
         if (!parser.isSet(controlOptions[i]))
             continue;
         bool ok = false;

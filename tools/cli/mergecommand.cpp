@@ -162,7 +162,8 @@ int runMerge(const QStringList &arguments)
             printError(line);
     };
 
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     int lastRead = -1;
     engine->setProgressObserver([&](IQHDREngine::Stage stage, int index, int count) {
         if (stage == IQHDREngine::Stage::Reading)
@@ -176,7 +177,7 @@ int runMerge(const QStringList &arguments)
     try {
         code = engine->createHDR();
         if (code == IQHDREngine::Success)
-            picture = engine->toneMap(1.5f, 0.0f, 0.0f, 0.0f);
+            picture = engine->toneMap(DefaultToneMapping);
     } catch (const std::exception &e) {
         engine->clear();
         printError(catalogueText("IDS_ERROR"));

@@ -13,7 +13,9 @@
 
 #include "alignindexmtbimpl.h"
 #include "exposureestimate.h"
+#include "exposureestimatereference.h"
 #include "hdrmerge.h"
+#include "mergereference.h"
 #include "imageconversion.h"
 #include "imagereading.h"
 #include "iqexifrecord.h"
@@ -162,7 +164,8 @@ const char *stageName(IQHDREngine::Stage stage)
 // own so that its peak memory is its alone. Prints one line per stage.
 int runEngine(const QStringList &files, const QString &output)
 {
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     Stopwatch total;
     struct Mark
     {
@@ -181,7 +184,7 @@ int runEngine(const QStringList &files, const QString &output)
         std::printf("createHDR failed: %d\n", code);
         return 1;
     }
-    const QImage picture = engine->toneMap(1.5f, 0.0f, 0.0f, 0.0f);
+    const QImage picture = engine->toneMap(DefaultToneMapping);
     marks.push_back({"writing JPEG", total.seconds(), peakMegabytes()});
     QImageWriter writer(output);
     if (!writer.write(picture)) {

@@ -1,4 +1,5 @@
 #include "conceptarttable.h"
+#include "adjusttables.h"
 #include "referenceroutines.h"
 
 #include <algorithm>
@@ -82,29 +83,6 @@ int applyColorFilter(uint8_t *data, int width, int height, int bytesPerLine, uin
         }
     }
     return 1;
-}
-
-void buildVignettingTable(int width, int height, int strength, VignettingTable &table)
-{
-    const int centreX = (width + 1) >> 1;
-    const int centreY = (height + 1) >> 1;
-    // 64-bit so that no picture size can overflow; every size that fits 32 bits gives the same.
-    const int64_t radius2 = static_cast<int64_t>(centreX) * centreX + static_cast<int64_t>(centreY) * centreY;
-    int highestBit = 0;
-    while ((radius2 >> (highestBit + 1)) != 0)
-        ++highestBit;
-    const int shift = std::max(highestBit - 11, 0);
-    const int entries = static_cast<int>(radius2 >> shift) + 1;
-    const double k = -0.02 * strength;
-
-    table.centreX = centreX;
-    table.centreY = centreY;
-    table.shift = shift;
-    table.entries = entries;
-    for (int i = 0; i < entries; ++i) {
-        const double exponent = (static_cast<double>(static_cast<int64_t>(i) << shift) / radius2) * k;
-        table.gain[i] = static_cast<uint16_t>(static_cast<int>(std::pow(4.0, exponent) * 1024 + 0.5));
-    }
 }
 
 int applyVignetting(uint8_t *data, int width, int height, int bytesPerLine, int strength)

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include "testdata.h"
+
 #include <QtTest>
 
 namespace {
@@ -72,7 +74,7 @@ void clickRow(QListWidget *list, int row, Qt::KeyboardModifiers modifiers = Qt::
 
 } // namespace
 
-class TestBrowse : public QObject
+class TestPhotoSetPage : public QObject
 {
     Q_OBJECT
 
@@ -95,7 +97,7 @@ private:
     QStringList m_photos;
 };
 
-void TestBrowse::initTestCase()
+void TestPhotoSetPage::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
@@ -108,7 +110,7 @@ void TestBrowse::initTestCase()
     }
 }
 
-void TestBrowse::thumbnailSize_data()
+void TestPhotoSetPage::thumbnailSize_data()
 {
     QTest::addColumn<QSize>("original");
     QTest::addColumn<QSize>("thumbnail");
@@ -119,14 +121,14 @@ void TestBrowse::thumbnailSize_data()
     QTest::newRow("truncated") << QSize(121, 50) << QSize(120, 49);
 }
 
-void TestBrowse::thumbnailSize()
+void TestPhotoSetPage::thumbnailSize()
 {
     QFETCH(QSize, original);
     QFETCH(QSize, thumbnail);
     QCOMPARE(IQIconReadThread::thumbnailSize(original), thumbnail);
 }
 
-void TestBrowse::thumbnailIsCentredWithSizeInToolTip()
+void TestPhotoSetPage::thumbnailIsCentredWithSizeInToolTip()
 {
     const QString path = writeImage(m_dir.filePath("wide.jpg"), QSize(4000, 3000), Qt::red);
     QVERIFY(!path.isEmpty());
@@ -148,7 +150,7 @@ void TestBrowse::thumbnailIsCentredWithSizeInToolTip()
     QCOMPARE(iconPixel(item, 113, 55).alpha(), 255);
 }
 
-void TestBrowse::duplicatesIgnoreLetterCase()
+void TestPhotoSetPage::duplicatesIgnoreLetterCase()
 {
     IQTilesFrame frame;
     const QString lower = m_dir.filePath("a.jpg");
@@ -160,7 +162,7 @@ void TestBrowse::duplicatesIgnoreLetterCase()
     QTRY_VERIFY(frame.readerPool()->activeThreadCount() == 0);
 }
 
-void TestBrowse::unreadableFileStillGetsATile()
+void TestPhotoSetPage::unreadableFileStillGetsATile()
 {
     QFile text(m_dir.filePath("notes.jpg"));
     QVERIFY(text.open(QFile::WriteOnly));
@@ -175,11 +177,10 @@ void TestBrowse::unreadableFileStillGetsATile()
     QCOMPARE(iconPixel(item, 60, 55).alpha(), 0);
 }
 
-void TestBrowse::rawFileThumbnailFromPreview()
+void TestPhotoSetPage::rawFileThumbnailFromPreview()
 {
-    const QString raw = qEnvironmentVariable("TELLVOX_TESTDATA") + "/raw/canon_eos_d30.crw";
-    if (!QFile::exists(raw))
-        QSKIP("sample photos not found (TELLVOX_TESTDATA)");
+    TVX_REQUIRE_TESTDATA("raw/canon_eos_d30.crw");
+    const QString raw = testDataPath("raw/canon_eos_d30.crw");
     IQTilesFrame frame;
     frame.addFiles({raw});
     QListWidgetItem *item = tileList(&frame)->item(0);
@@ -188,7 +189,7 @@ void TestBrowse::rawFileThumbnailFromPreview()
     QCOMPARE(iconPixel(item, 60, 55).alpha(), 255);
 }
 
-void TestBrowse::removalCancelsQueuedReadsAndKeepsLaterTilesRight()
+void TestPhotoSetPage::removalCancelsQueuedReadsAndKeepsLaterTilesRight()
 {
     IQTilesFrame frame;
     QListWidget *list = tileList(&frame);
@@ -213,7 +214,7 @@ void TestBrowse::removalCancelsQueuedReadsAndKeepsLaterTilesRight()
     QVERIFY(frame.readerPool()->waitForDone(10000));
 }
 
-void TestBrowse::pageForm()
+void TestPhotoSetPage::pageForm()
 {
     IQTilesFrame frame;
     QCOMPARE(frame.objectName(), QStringLiteral("IQTilesFrame"));
@@ -239,7 +240,7 @@ void TestBrowse::pageForm()
     QVERIFY(frame.findChild<QLabel *>("noteLabel"));
 }
 
-void TestBrowse::buttonsFollowTheSelection()
+void TestPhotoSetPage::buttonsFollowTheSelection()
 {
     IQTilesFrame frame;
     frame.resize(800, 400);
@@ -271,7 +272,7 @@ void TestBrowse::buttonsFollowTheSelection()
     QVERIFY(frame.readerPool()->waitForDone(10000));
 }
 
-void TestBrowse::nextHandsSelectionToEngineInRowOrder()
+void TestPhotoSetPage::nextHandsSelectionToEngineInRowOrder()
 {
     IQTilesFrame frame;
     frame.resize(800, 400);
@@ -295,7 +296,7 @@ void TestBrowse::nextHandsSelectionToEngineInRowOrder()
     QVERIFY(frame.readerPool()->waitForDone(10000));
 }
 
-void TestBrowse::addPhotosRemembersTheFolder()
+void TestPhotoSetPage::addPhotosRemembersTheFolder()
 {
     const QString start = m_dir.filePath("start");
     QVERIFY(QDir().mkpath(start));
@@ -325,5 +326,5 @@ void TestBrowse::addPhotosRemembersTheFolder()
     QVERIFY(frame.readerPool()->waitForDone(10000));
 }
 
-QTEST_MAIN(TestBrowse)
-#include "tst_browse.moc"
+QTEST_MAIN(TestPhotoSetPage)
+#include "tst_photosetpage.moc"

@@ -28,8 +28,10 @@ private slots:
     void on_selectTileButn_clicked();
     void on_nextButn_clicked();
     void on_removeTileButn_clicked();
-    void on_list_selection_changed();
 
 private:
-    Ui::IQTilesFrame *ui;
+    // Connected by hand: no object is named "list", so this is not a slot for connection by name.
+    void on_list_selection_changed();
+
+    Ui::IQTilesFrame *m_ui;
 };

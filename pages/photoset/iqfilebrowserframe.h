@@ -26,15 +26,15 @@ public:
     virtual void initUi();
 
     QStringList selectedFiles() const;
-    QStringList files() const { return fileList; }
-    QThreadPool *readerPool() const { return threadPool; }
+    QStringList files() const { return m_fileList; }
+    QThreadPool *readerPool() const { return m_threadPool; }
 
     void onIconRead(const QIcon &tileIcon, int index, const QSize &originalSize);
 
 protected:
-    QThreadPool *threadPool;
-    QStringList fileList;
-    QListWidget *listWidget = nullptr;
+    QThreadPool *m_threadPool;
+    QStringList m_fileList;
+    QListWidget *m_listWidget = nullptr;
 
 private:
     QListWidgetItem *tileOf(const IQIconReadThread *reader) const;

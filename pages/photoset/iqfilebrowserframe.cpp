@@ -5,17 +5,17 @@
 #include <QListWidget>
 #include <QThreadPool>
 
-IQFileBrowserFrame::IQFileBrowserFrame(QWidget *parent) : QFrame(parent), threadPool(new QThreadPool())
+IQFileBrowserFrame::IQFileBrowserFrame(QWidget *parent) : QFrame(parent), m_threadPool(new QThreadPool())
 {
     qRegisterMetaType<IQIconReadThread *>();
-    threadPool->setMaxThreadCount(4);
+    m_threadPool->setMaxThreadCount(4);
 }
 
 IQFileBrowserFrame::~IQFileBrowserFrame()
 {
-    fileList.clear();
-    threadPool->clear();
-    delete threadPool; // waits for the running readers
+    m_fileList.clear();
+    m_threadPool->clear();
+    delete m_threadPool; // waits for the running readers
     // Their last reports were queued to this frame and die with it: free the readers here.
     qDeleteAll(m_readers);
 }
@@ -27,23 +27,23 @@ void IQFileBrowserFrame::initUi()
 bool IQFileBrowserFrame::addFiles(const QStringList &files)
 {
     for (const QString &path : files) {
-        if (fileList.contains(path, Qt::CaseInsensitive))
+        if (m_fileList.contains(path, Qt::CaseInsensitive))
             continue;
-        fileList.append(path);
+        m_fileList.append(path);
 
         auto *item = new QListWidgetItem();
         item->setSizeHint(QSize(120, 140));
         item->setTextAlignment(Qt::AlignCenter);
         item->setText(QFileInfo(path).fileName());
-        listWidget->addItem(item);
+        m_listWidget->addItem(item);
 
-        auto *reader = new IQIconReadThread(path, fileList.size() - 1);
+        auto *reader = new IQIconReadThread(path, m_fileList.size() - 1);
         reader->setAutoDelete(false);
         connect(reader, &IQIconReadThread::readFinished, this, &IQFileBrowserFrame::onIconRead);
         connect(reader, &IQIconReadThread::readDone, this, &IQFileBrowserFrame::releaseReader,
                 Qt::QueuedConnection);
         m_readers.insert(reader);
-        threadPool->start(reader, 0);
+        m_threadPool->start(reader, 0);
 
         item->setData(ReaderRole, QVariant::fromValue(reader));
         item->setData(PathRole, path);
@@ -56,11 +56,11 @@ QListWidgetItem *IQFileBrowserFrame::tileOf(const IQIconReadThread *reader) cons
     if (!reader)
         return nullptr;
     // While no earlier tile was removed the reader's tile is at its index.
-    QListWidgetItem *item = listWidget->item(reader->index());
+    QListWidgetItem *item = m_listWidget->item(reader->index());
     if (item && item->data(ReaderRole).value<IQIconReadThread *>() == reader)
         return item;
-    for (int row = 0; row < listWidget->count(); ++row) {
-        item = listWidget->item(row);
+    for (int row = 0; row < m_listWidget->count(); ++row) {
+        item = m_listWidget->item(row);
         if (item->data(ReaderRole).value<IQIconReadThread *>() == reader)
             return item;
     }
@@ -92,17 +92,17 @@ void IQFileBrowserFrame::releaseReader(IQIconReadThread *reader)
 
 void IQFileBrowserFrame::removeSelectedFiles()
 {
-    const QList<QListWidgetItem *> selected = listWidget->selectedItems();
+    const QList<QListWidgetItem *> selected = m_listWidget->selectedItems();
     for (QListWidgetItem *item : selected) {
         if (auto *reader = item->data(ReaderRole).value<IQIconReadThread *>()) {
             reader->abort();
-            if (threadPool->tryTake(reader)) {
+            if (m_threadPool->tryTake(reader)) {
                 m_readers.remove(reader);
                 delete reader;
             }
         }
-        fileList.removeOne(item->data(PathRole).toString());
-        listWidget->removeItemWidget(item);
+        m_fileList.removeOne(item->data(PathRole).toString());
+        m_listWidget->removeItemWidget(item);
         delete item;
     }
 }
@@ -110,7 +110,7 @@ void IQFileBrowserFrame::removeSelectedFiles()
 QStringList IQFileBrowserFrame::selectedFiles() const
 {
     QStringList paths;
-    const QList<QListWidgetItem *> selected = listWidget->selectedItems();
+    const QList<QListWidgetItem *> selected = m_listWidget->selectedItems();
     for (const QListWidgetItem *item : selected)
         paths.append(item->data(PathRole).toString());
     return paths;

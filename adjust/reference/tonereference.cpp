@@ -1,4 +1,5 @@
 #include "brightnesscurve.h"
+#include "adjusttables.h"
 #include "referenceroutines.h"
 
 #include <algorithm>
@@ -6,32 +7,6 @@
 
 namespace tvx {
 namespace reference {
-
-void buildContrastTable(int contrast, int32_t table[256])
-{
-    // Single precision throughout, including the +1 -1 detour: it moves k off the exact c / 200
-    // and with it several entries (c = 10 maps 40 to 39, not 38).
-    const float k = (static_cast<float>(contrast) / 200.0f + 1.0f) - 1.0f;
-    for (int i = 0; i < 128; ++i) {
-        const int d = 64 - std::abs(i - 64);
-        const float product = static_cast<float>(d) * k;
-        table[i] = i - static_cast<int32_t>(product);
-    }
-    for (int i = 128; i < 256; ++i) {
-        const int d = 64 - std::abs(i - 192);
-        const float product = static_cast<float>(d) * k;
-        table[i] = i + static_cast<int32_t>(product);
-    }
-}
-
-void buildSaturationTables(int saturation, int32_t base[256], int32_t offset[256])
-{
-    for (int i = 0; i < 256; ++i) {
-        const int32_t d = 50 - 128 * saturation * i;
-        offset[i] = d / 100;
-        base[i] = 128 * i - offset[i];
-    }
-}
 
 int adjustContrastSaturation(uint8_t *data, int width, int height, int bytesPerLine, int contrast,
                              int saturation)

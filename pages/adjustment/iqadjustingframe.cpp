@@ -14,41 +14,44 @@
 #include <QMessageBox>
 
 IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
-    : IQOpenGLImageFrame(parent), form(new Ui::IQAdjustingFrame), modeGroup(new QButtonGroup(this))
+    : IQOpenGLImageFrame(parent), m_form(new Ui::IQAdjustingFrame), m_modeGroup(new QButtonGroup(this))
 {
-    form->setupUi(this);
+    m_form->setupUi(this);
     m_pool.setMaxThreadCount(1);
 
     const QString black = QStringLiteral("background-color: black;");
-    form->bottomLine->setStyleSheet(black);
-    form->adjustLine->setStyleSheet(black);
-    form->imageLine->setStyleSheet(black);
+    m_form->bottomLine->setStyleSheet(black);
+    m_form->adjustLine->setStyleSheet(black);
+    m_form->imageLine->setStyleSheet(black);
 
-    form->newButn->setText(tr("IDS_STARTOVER"));
-    form->saveButn->setText(tr("IDS_SAVE"));
-    form->effectLabe->setText(tr("IDS_EFFECT"));
-    form->radioButton->setText(tr("IDS_CLASSIC"));
-    form->radioButton_2->setText(tr("IDS_ART_EFFECT"));
-    form->radioButton_3->setText(tr("IDS_BW_EFFECT"));
-    form->colorFilterDescLabel->setText(tr("IDS_COLOR_FILTER"));
-    form->colorOpacityDescLabel->setText(tr("IDS_COLOR_OPACITY"));
-    form->saturationDescLabel->setText(tr("IDS_SATURATION"));
-    form->contrastDescLabel->setText(tr("IDS_CONTRAST"));
-    form->brightnessDescLabel->setText(tr("IDS_BRIGHTNESS"));
-    form->vignettingDescLabel->setText(tr("IDS_VIGNETTING"));
-    form->restoreButn->setText(tr("IDS_RESTORE"));
+    m_form->newButn->setText(tr("IDS_STARTOVER"));
+    m_form->saveButn->setText(tr("IDS_SAVE"));
+    m_form->effectLabe->setText(tr("IDS_EFFECT"));
+    m_form->radioButton->setText(tr("IDS_CLASSIC"));
+    m_form->radioButton_2->setText(tr("IDS_ART_EFFECT"));
+    m_form->radioButton_3->setText(tr("IDS_BW_EFFECT"));
+    m_form->colorFilterDescLabel->setText(tr("IDS_COLOR_FILTER"));
+    m_form->colorOpacityDescLabel->setText(tr("IDS_COLOR_OPACITY"));
+    m_form->saturationDescLabel->setText(tr("IDS_SATURATION"));
+    m_form->contrastDescLabel->setText(tr("IDS_CONTRAST"));
+    m_form->brightnessDescLabel->setText(tr("IDS_BRIGHTNESS"));
+    m_form->vignettingDescLabel->setText(tr("IDS_VIGNETTING"));
+    m_form->restoreButn->setText(tr("IDS_RESTORE"));
 
-    modeGroup->setExclusive(true);
-    modeGroup->addButton(form->radioButton, 0);
-    modeGroup->addButton(form->radioButton_2, 1);
-    modeGroup->addButton(form->radioButton_3, 2);
-    form->radioButton->setChecked(true);
-    connect(modeGroup, &QButtonGroup::idToggled, this,
+    m_modeGroup->setExclusive(true);
+    m_modeGroup->addButton(m_form->radioButton, 0);
+    m_modeGroup->addButton(m_form->radioButton_2, 1);
+    m_modeGroup->addButton(m_form->radioButton_3, 2);
+    m_form->radioButton->setChecked(true);
+    connect(m_modeGroup, &QButtonGroup::idToggled, this,
             &IQAdjustingFrame::on_mode_toggled);
-    connect(form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
+    connect(m_form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
 
-    createImageWindow(form->graphicsLayout);
-    setZoomSlider(form->zoomSlider);
+    for (const Slider &slider : sliders())
+        slider.slider->setRange(slider.control->minimum, slider.control->maximum);
+
+    createImageWindow(m_form->graphicsLayout);
+    setZoomSlider(m_form->zoomSlider);
 
     updateControls(m_params);
     updateRestoreButton();
@@ -61,7 +64,7 @@ IQAdjustingFrame::~IQAdjustingFrame()
     m_pool.clear();
     m_pool.waitForDone();
     releasePicture();
-    delete form;
+    delete m_form;
 }
 
 void IQAdjustingFrame::releasePicture()
@@ -80,52 +83,58 @@ void IQAdjustingFrame::setImage(const QImage &image)
     m_processor = std::make_shared<IQAdjustingProcessor>();
     m_source = IQBGRData::fromImage(image);
     m_working = m_source->clone();
-    form->saveButn->setEnabled(true);
+    m_form->saveButn->setEnabled(true);
     updateControls(m_params);
     updateRestoreButton();
-    unsaved = true;
+    m_unsaved = true;
 }
 
 void IQAdjustingFrame::setThumbnail(const QImage &image)
 {
-    const QSize box = form->imageThumbLabel->size();
+    const QSize box = m_form->imageThumbLabel->size();
     if (image.isNull() || box.isEmpty()) {
-        form->imageThumbLabel->clear();
+        m_form->imageThumbLabel->clear();
         return;
     }
-    form->imageThumbLabel->setAlignment(Qt::AlignCenter);
-    form->imageThumbLabel->setPixmap(
+    m_form->imageThumbLabel->setAlignment(Qt::AlignCenter);
+    m_form->imageThumbLabel->setPixmap(
         QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void IQAdjustingFrame::updateControls(const IQAdjustingParams &params)
 {
-    disconnect(modeGroup, &QButtonGroup::idToggled, this,
+    disconnect(m_modeGroup, &QButtonGroup::idToggled, this,
                &IQAdjustingFrame::on_mode_toggled);
-    if (QAbstractButton *button = modeGroup->button(params.effectMode))
+    if (QAbstractButton *button = m_modeGroup->button(params.effectMode))
         button->setChecked(true);
-    connect(modeGroup, &QButtonGroup::idToggled, this,
+    connect(m_modeGroup, &QButtonGroup::idToggled, this,
             &IQAdjustingFrame::on_mode_toggled);
 
-    disconnect(form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
-    form->colorButn->setCurrentColor(QColor(params.filterRed, params.filterGreen, params.filterBlue, 255));
-    connect(form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
+    disconnect(m_form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
+    m_form->colorButn->setCurrentColor(QColor(params.filterRed, params.filterGreen, params.filterBlue, 255));
+    connect(m_form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
 
-    form->colorOpacitySlider->setValue(params.filterOpacity);
-    form->colorOpacitylValueLabel->setText(QString::number(params.filterOpacity));
-    form->saturationSlider->setValue(params.saturation, true);
-    form->saturationValueLabel->setText(QString::number(params.saturation));
-    form->contrastSlider->setValue(params.contrast, true);
-    form->contrastValueLabel->setText(QString::number(params.contrast));
-    form->brightnessSlider->setValue(params.brightness, true);
-    form->brightnessValueLabel->setText(QString::number(params.brightness));
-    form->vignettingSlider->setValue(params.vignetting, true);
-    form->vignettingValueLabel->setText(QString::number(params.vignetting));
+    for (const Slider &slider : sliders()) {
+        const int value = params.*slider.control->field;
+        // The opacity slider is set with its signals active; its slot finds the value unchanged.
+        slider.slider->setValue(value, slider.slider != m_form->colorOpacitySlider);
+        slider.valueLabel->setText(QString::number(value));
+    }
+}
+
+std::array<IQAdjustingFrame::Slider, 5> IQAdjustingFrame::sliders() const
+{
+    const auto &controls = adjustingControls();
+    return {{{&controls[0], m_form->colorOpacitySlider, m_form->colorOpacitylValueLabel},
+             {&controls[1], m_form->saturationSlider, m_form->saturationValueLabel},
+             {&controls[2], m_form->contrastSlider, m_form->contrastValueLabel},
+             {&controls[3], m_form->brightnessSlider, m_form->brightnessValueLabel},
+             {&controls[4], m_form->vignettingSlider, m_form->vignettingValueLabel}}};
 }
 
 void IQAdjustingFrame::updateRestoreButton()
 {
-    form->restoreButn->setEnabled(m_processor && !m_params.isNeutral());
+    m_form->restoreButn->setEnabled(m_processor && !m_params.isNeutral());
 }
 
 bool IQAdjustingFrame::sliderChanged(int value, int &field, QLabel *valueLabel)
@@ -141,27 +150,27 @@ bool IQAdjustingFrame::sliderChanged(int value, int &field, QLabel *valueLabel)
 
 void IQAdjustingFrame::on_saturationSlider_valueChanged(int value)
 {
-    sliderChanged(value, m_params.saturation, form->saturationValueLabel);
+    sliderChanged(value, m_params.saturation, m_form->saturationValueLabel);
 }
 
 void IQAdjustingFrame::on_contrastSlider_valueChanged(int value)
 {
-    sliderChanged(value, m_params.contrast, form->contrastValueLabel);
+    sliderChanged(value, m_params.contrast, m_form->contrastValueLabel);
 }
 
 void IQAdjustingFrame::on_brightnessSlider_valueChanged(int value)
 {
-    sliderChanged(value, m_params.brightness, form->brightnessValueLabel);
+    sliderChanged(value, m_params.brightness, m_form->brightnessValueLabel);
 }
 
 void IQAdjustingFrame::on_vignettingSlider_valueChanged(int value)
 {
-    sliderChanged(value, m_params.vignetting, form->vignettingValueLabel);
+    sliderChanged(value, m_params.vignetting, m_form->vignettingValueLabel);
 }
 
 void IQAdjustingFrame::on_colorOpacitySlider_valueChanged(int value)
 {
-    sliderChanged(value, m_params.filterOpacity, form->colorOpacitylValueLabel);
+    sliderChanged(value, m_params.filterOpacity, m_form->colorOpacitylValueLabel);
 }
 
 void IQAdjustingFrame::on_color_changed(const QColor &color)
@@ -237,7 +246,7 @@ int IQAdjustingFrame::saveImage()
         // The picture is still only here: keep asking before it could be lost.
         return 0;
     }
-    unsaved = false;
+    m_unsaved = false;
     settings->setLastSaveDir(QFileInfo(path).absolutePath());
     return 1;
 }
@@ -249,7 +258,7 @@ void IQAdjustingFrame::on_saveButn_clicked()
 
 void IQAdjustingFrame::on_newButn_clicked()
 {
-    if (unsaved) {
+    if (m_unsaved) {
         const int answer = QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
                                                     tr("IDS_SAVE_PROMPT"), tr("IDS_SAVE"), tr("IDS_CANCEL"),
                                                     tr("IDS_DONT_SAVE"), 0, -1);

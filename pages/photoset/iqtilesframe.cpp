@@ -7,40 +7,40 @@
 
 #include <QFileInfo>
 
-IQTilesFrame::IQTilesFrame(QWidget *parent) : IQFileBrowserFrame(parent), ui(new Ui::IQTilesFrame)
+IQTilesFrame::IQTilesFrame(QWidget *parent) : IQFileBrowserFrame(parent), m_ui(new Ui::IQTilesFrame)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     initUi();
 }
 
 IQTilesFrame::~IQTilesFrame()
 {
-    delete ui;
+    delete m_ui;
 }
 
 void IQTilesFrame::initUi()
 {
     IQFileBrowserFrame::initUi();
-    listWidget = ui->tileListView;
+    m_listWidget = m_ui->tileListView;
 
-    ui->bottomLine->setStyleSheet(QStringLiteral("background-color: black;"));
+    m_ui->bottomLine->setStyleSheet(QStringLiteral("background-color: black;"));
 
-    ui->selectTileButn->setText(tr("IDS_ADD_PHOTOS"));
-    ui->nextButn->setText(tr("IDS_NEXT"));
-    ui->nextButn->setEnabled(false);
-    ui->nextButn->setDefault(true);
-    ui->removeTileButn->setText(tr("IDS_REMOVE_PHOTOS"));
-    ui->removeTileButn->setEnabled(false);
-    ui->noteLabel->setText(tr("IDS_NOTE"));
+    m_ui->selectTileButn->setText(tr("IDS_ADD_PHOTOS"));
+    m_ui->nextButn->setText(tr("IDS_NEXT"));
+    m_ui->nextButn->setEnabled(false);
+    m_ui->nextButn->setDefault(true);
+    m_ui->removeTileButn->setText(tr("IDS_REMOVE_PHOTOS"));
+    m_ui->removeTileButn->setEnabled(false);
+    m_ui->noteLabel->setText(tr("IDS_NOTE"));
 
-    ui->tileListView->setViewMode(QListView::IconMode);
-    ui->tileListView->setDragEnabled(false);
-    ui->tileListView->setIconSize(QSize(120, 120));
-    ui->tileListView->setStyleSheet(QStringLiteral(
+    m_ui->tileListView->setViewMode(QListView::IconMode);
+    m_ui->tileListView->setDragEnabled(false);
+    m_ui->tileListView->setIconSize(QSize(120, 120));
+    m_ui->tileListView->setStyleSheet(QStringLiteral(
         "QListWidget::Item{padding-top:0px; padding-bottom:0px; }QListWidget::Item:hover{background:skyblue; "
         "}QListWidget::item:selected:!active{border-width:2px; background:skyblue; }"));
 
-    connect(ui->tileListView, &QListWidget::itemSelectionChanged, this, &IQTilesFrame::on_list_selection_changed);
+    connect(m_ui->tileListView, &QListWidget::itemSelectionChanged, this, &IQTilesFrame::on_list_selection_changed);
 }
 
 void IQTilesFrame::choosePhotos()
@@ -61,15 +61,15 @@ void IQTilesFrame::on_selectTileButn_clicked()
 
 void IQTilesFrame::on_list_selection_changed()
 {
-    const int selected = ui->tileListView->selectedItems().size();
-    ui->removeTileButn->setEnabled(selected > 0);
-    ui->nextButn->setEnabled(selected > 2);
+    const int selected = m_ui->tileListView->selectedItems().size();
+    m_ui->removeTileButn->setEnabled(selected > 0);
+    m_ui->nextButn->setEnabled(selected > 2);
 }
 
 void IQTilesFrame::on_removeTileButn_clicked()
 {
     removeSelectedFiles();
-    ui->nextButn->setEnabled(false);
+    m_ui->nextButn->setEnabled(false);
 }
 
 void IQTilesFrame::on_nextButn_clicked()

@@ -7,11 +7,14 @@
 #include <QImage>
 #include <QThreadPool>
 
+#include <array>
+
 #include <memory>
 
 class IQAdjustingProcessor;
 class IQBGRData;
 class QButtonGroup;
+class QContinuesSlider;
 class QLabel;
 
 namespace Ui {
@@ -34,7 +37,7 @@ public:
     // 1 when the picture was written, else 0.
     int saveImage();
 
-    bool isUnsaved() const { return unsaved; }
+    bool isUnsaved() const { return m_unsaved; }
     const IQAdjustingParams &params() const { return m_params; }
     // Waits until the queued runs are done (their results still arrive as queued signals).
     void waitForRuns() { m_pool.waitForDone(); }
@@ -51,20 +54,32 @@ private slots:
     void on_saveButn_clicked();
     void on_vignettingSlider_valueChanged(int value);
     void on_colorOpacitySlider_valueChanged(int value);
-    void on_color_changed(const QColor &color);
-    void on_mode_toggled(int id, bool status);
     void bgrAlgorithmFinished(const IQBGRData *bgrData);
 
 private:
+    // Connected by hand: no object carries these names, so they are not slots that the form's
+    // connection by name would look at.
+    void on_color_changed(const QColor &color);
+    void on_mode_toggled(int id, bool status);
+
+    // A slider of the page beside the control it stands for.
+    struct Slider
+    {
+        const IQAdjustingControl *control;
+        QContinuesSlider *slider;
+        QLabel *valueLabel;
+    };
+    std::array<Slider, 5> sliders() const;
+
     void updateControls(const IQAdjustingParams &params);
     void updateRestoreButton();
     void startAdjusting();
     void releasePicture();
     bool sliderChanged(int value, int &field, QLabel *valueLabel);
 
-    Ui::IQAdjustingFrame *form;
-    QButtonGroup *modeGroup;
-    bool unsaved = false;
+    Ui::IQAdjustingFrame *m_form;
+    QButtonGroup *m_modeGroup;
+    bool m_unsaved = false;
     IQAdjustingParams m_params;
     // Shared with the runs that still use them: a run keeps its processor and buffer alive
     // until it has reported, whatever the page has moved on to.
