@@ -2,6 +2,22 @@
 
 #include <QImageReader>
 
+#include <atomic>
+
+namespace {
+std::atomic<double> maxPictureMegapixels{DefaultMaxMegapixels};
+} // namespace
+
+void setMaxMegapixels(double megapixels)
+{
+    maxPictureMegapixels = megapixels;
+}
+
+double maxMegapixels()
+{
+    return maxPictureMegapixels;
+}
+
 QImage readImage(const QString &path, QString *errorString)
 {
     QImageReader reader(path);
