@@ -25,5 +25,6 @@ int main(int argc, char *argv[])
     MainWindow window;
     window.show();
     window.move(centredPosition(QApplication::desktop()->geometry(), window.geometry().size()));
+    QObject::connect(&app, &SingleApplication::instanceStarted, &window, &MainWindow::bringToFront);
     return app.exec();
 }

@@ -46,6 +46,14 @@ IQAdjustingFrame *MainWindow::adjustingFrame()
     return m_adjustingPage;
 }
 
+void MainWindow::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::finish(QFrame *frame)
 {
     if (frame && frame == m_adjustingPage) {

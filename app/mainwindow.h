@@ -42,6 +42,8 @@ public:
     void hdrFinished(QImage image, int errorCode);
 
 public slots:
+    // A second start of the program: shows this window restored, in front and active.
+    void bringToFront();
     void finish(QFrame *frame);
     void import();
     void save();

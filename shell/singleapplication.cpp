@@ -198,21 +198,29 @@ bool SingleApplicationPrivate::announceToPrimary(int timeout, quint8 connectionT
     return written;
 }
 
-bool SingleApplicationPrivate::takeOverFromDeadPrimary()
+SingleApplicationPrivate::TakeOver SingleApplicationPrivate::takeOverFromSilentPrimary(qint64 silentPid)
 {
     if (!memory->lock())
-        return false;
+        return TakeOver::Failed;
     InstanceBlock *b = block();
-    const qint64 pid = b->primaryPid;
-    const bool dead = isInstanceBlockConsistent(*b) && b->primary && !isProcessRunning(pid);
-    if (dead) {
-        qWarning() << "SingleApplication: The primary instance" << pid
-                   << "is no longer running. Taking its place.";
+    TakeOver outcome = TakeOver::Failed;
+    if (!isInstanceBlockConsistent(*b) || !b->primary) {
+        outcome = TakeOver::BlockChanged;
+    } else if (b->primaryPid != silentPid) {
+        // Another start took over meanwhile: announce to that one instead.
+        outcome = TakeOver::BlockChanged;
+    } else {
+        // A primary is alive only if its server answers. The process id alone proves nothing: after
+        // a crash the system may have given it to an unrelated process.
+        qWarning() << "SingleApplication: The primary instance" << silentPid
+                   << (isProcessRunning(silentPid) ? "does not answer." : "is no longer running.")
+                   << "Taking its place.";
         resetBlock();
         claimPrimary();
+        outcome = TakeOver::Done;
     }
     memory->unlock();
-    return dead;
+    return outcome;
 }
 
 void SingleApplicationPrivate::slotConnectionEstablished()
@@ -357,16 +365,28 @@ SingleApplication::SingleApplication(int &argc, char **argv, bool allowSecondary
                 return;
             }
             if (!allowSecondary) {
+                const qint64 primaryPid = block->primaryPid;
                 if (!d->memory->unlock()) {
                     qDebug() << "SingleApplication: Unable to unlock memory at end of execution.";
                     qDebug() << d->memory->errorString();
                 }
-                if (!d->announceToPrimary(timeout, SingleApplicationPrivate::NewInstance) &&
-                    d->takeOverFromDeadPrimary())
+                if (d->announceToPrimary(timeout, SingleApplicationPrivate::NewInstance)) {
+                    delete d;
+                    d = nullptr;
+                    ::exit(0);
+                }
+                const SingleApplicationPrivate::TakeOver outcome = d->takeOverFromSilentPrimary(primaryPid);
+                if (outcome == SingleApplicationPrivate::TakeOver::Done)
                     return;
-                delete d;
-                d = nullptr;
-                ::exit(0);
+                if (outcome == SingleApplicationPrivate::TakeOver::Failed) {
+                    qCritical() << "SingleApplication: Unable to lock memory to take over a silent primary.";
+                    abortStart();
+                }
+                if (!d->memory->lock()) {
+                    qCritical() << "SingleApplication: Unable to lock memory after a changed primary.";
+                    abortStart();
+                }
+                continue;
             }
             d->registerSecondary();
             if (options & SecondaryNotification)

@@ -67,8 +67,14 @@ public:
     void claimPrimary();
     void registerSecondary();
     bool announceToPrimary(int timeout, quint8 connectionType);
-    // A block that names a primary whose process is gone (it was killed or crashed): take over.
-    bool takeOverFromDeadPrimary();
+    enum class TakeOver
+    {
+        Done,         // this start is the primary now
+        BlockChanged, // another start changed the block meanwhile; look at it again
+        Failed        // the block could not be locked
+    };
+    // Called when the primary named silentPid did not answer the announcement.
+    TakeOver takeOverFromSilentPrimary(qint64 silentPid);
     void readAnnouncementHeader(QLocalSocket *socket);
     void readAnnouncementBody(QLocalSocket *socket);
 

@@ -26,6 +26,7 @@ private slots:
     void mergeErrorText();
     void closesWithoutPromptOnPhotoSetPage();
     void aboutBoxShowsNameAndNotice();
+    void secondStartBringsWindowToFront();
 
 private:
     QTranslator english;
@@ -214,6 +215,31 @@ void TestMainWindow::aboutBoxShowsNameAndNotice()
     QCOMPARE(title, name);
     QVERIFY2(text.startsWith(name + "<p></p><p>"), qPrintable(text));
     QVERIFY(text.contains("Copyright"));
+}
+
+// What a second start of the program makes of the running window (the connection is in main).
+void TestMainWindow::secondStartBringsWindowToFront()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QTRY_VERIFY(other.isActiveWindow());
+
+    window.bringToFront();
+    QTRY_VERIFY(window.isActiveWindow());
+
+    // Minimised: restored. (Without a window manager the X server keeps no iconic state, so
+    // this checks what the window asks for.)
+    window.showMinimized();
+    QVERIFY(window.isMinimized());
+    window.bringToFront();
+    QVERIFY(!window.isMinimized());
+    QVERIFY(window.windowState() & Qt::WindowActive);
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -99,6 +99,7 @@ private slots:
     void invalidAnnouncementIsDropped();
     void tenStartsGiveOnePrimary();
     void killedPrimaryDoesNotBlockNextStart();
+    void reusedProcessIdDoesNotBlockNextStart();
     void inconsistentBlockIsResetAfterFiveSeconds();
 };
 
@@ -304,6 +305,42 @@ void TestSingleApplication::killedPrimaryDoesNotBlockNextStart()
     QCOMPARE(third->exitCode(), 0);
     QVERIFY(!waitForLine(*next, "STARTED", 5000).isEmpty());
     quitHelper(*next);
+}
+
+// After a crash the dead primary's process id can belong to an unrelated process: a primary that
+// does not answer is taken over whatever runs under its id.
+void TestSingleApplication::reusedProcessIdDoesNotBlockNextStart()
+{
+    QProcess unrelated;
+    unrelated.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(unrelated.waitForStarted());
+
+    const QString key = helperKey();
+    QLocalServer::removeServer(key);
+    HeldBlock held(key); // kept attached, or the system would drop the block
+    QVERIFY2(held.memory.isAttached(), qPrintable(held.memory.errorString()));
+    QVERIFY(held.memory.lock());
+    std::memset(held.block(), 0, sizeof(InstanceBlock));
+    held.block()->primary = true;
+    held.block()->primaryPid = unrelated.processId();
+    held.block()->checksum = instanceBlockChecksum(*held.block());
+    held.memory.unlock();
+
+    auto next = startHelper();
+    const QByteArray line = waitForLine(*next, "PRIMARY", 10000);
+    const QByteArray log = next->readAllStandardError();
+    QVERIFY2(!line.isEmpty(), log.constData());
+    QCOMPARE(line, "PRIMARY " + QByteArray::number(next->processId()));
+    QVERIFY2(log.contains("does not answer"), log.constData());
+    QCOMPARE(unrelated.state(), QProcess::Running); // left alone
+
+    auto third = startHelper();
+    QVERIFY(finishes(*third));
+    QCOMPARE(third->exitCode(), 0);
+    QVERIFY(!waitForLine(*next, "STARTED", 5000).isEmpty());
+    quitHelper(*next);
+    unrelated.kill();
+    unrelated.waitForFinished();
 }
 
 void TestSingleApplication::inconsistentBlockIsResetAfterFiveSeconds()
