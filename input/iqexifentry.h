@@ -22,10 +22,12 @@ struct IQExifEntry
     uint16_t type = 0;
     uint32_t count = 0;
     uint32_t valueField = 0;
+    // Where the 12 bytes of the entry start.
+    uint64_t position = 0;
     // False when the entry lies outside the data, has a type we do not know, or its
     // values run past the data: such an entry matches no tag.
     bool usable = false;
-    // First value of a RATIONAL entry; the only value anyone reads.
+    // First value of a RATIONAL or SRATIONAL entry; the only value anyone reads.
     uint32_t numerator = 0;
     uint32_t denominator = 0;
 };

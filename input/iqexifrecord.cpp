@@ -1,18 +1,11 @@
 #include "iqexifrecord.h"
 
+#include <algorithm>
 #include <cstring>
-
-namespace {
-
-// TIFF offsets count from the TIFF header, which follows "Exif\0\0".
-constexpr uint64_t TiffStart = 6;
-
-} // namespace
 
 void IQExifRecord::clear()
 {
-    m_exposureTime = 0.0;
-    m_littleEndian = true;
+    *this = IQExifRecord();
 }
 
 uint16_t IQExifRecord::read16(const unsigned char *p) const
@@ -67,34 +60,55 @@ int IQExifRecord::parseExifSegment(const unsigned char *segment, unsigned int si
         return NoExif;
     if (n < 14)
         return Damaged;
+    m_base = 6;
+    return parseStructure(segment, n);
+}
 
-    if (segment[6] == 'I' && segment[7] == 'I')
+int IQExifRecord::parseTiff(const unsigned char *data, unsigned int size)
+{
+    const uint64_t n = size;
+    clear();
+    if (!data || n < 8 || !((data[0] == 'I' && data[1] == 'I' && data[2] == 42 && data[3] == 0) ||
+                            (data[0] == 'M' && data[1] == 'M' && data[2] == 0 && data[3] == 42)))
+        return NotJpeg;
+    m_base = 0;
+    return parseStructure(data, n);
+}
+
+int IQExifRecord::parseStructure(const unsigned char *segment, uint64_t n)
+{
+    const uint64_t tiffStart = m_base;
+    if (segment[tiffStart] == 'I' && segment[tiffStart + 1] == 'I')
         m_littleEndian = true;
-    else if (segment[6] == 'M' && segment[7] == 'M')
+    else if (segment[tiffStart] == 'M' && segment[tiffStart + 1] == 'M')
         m_littleEndian = false;
     else
         return BadByteOrder;
-    if (read16(segment + 8) != 42)
+    if (read16(segment + tiffStart + 2) != 42)
         return Damaged;
 
-    const uint64_t ifd0 = read32(segment + 10);
-    if (!(ifd0 + TiffStart < n && ifd0 + 8 <= n))
+    const uint64_t ifd0 = read32(segment + tiffStart + 4);
+    if (!(ifd0 + tiffStart < n && ifd0 + tiffStart + 2 <= n))
         return Damaged;
-    const uint64_t ifd0Count = read16(segment + ifd0 + TiffStart);
-    if (ifd0 + 12 + 12 * ifd0Count > n)
+    const uint64_t ifd0Count = read16(segment + ifd0 + tiffStart);
+    if (ifd0 + tiffStart + 6 + 12 * ifd0Count > n)
         return Damaged;
 
     // A missing sub-IFD stays at n, which the checks below skip.
     uint64_t exifIfd = n;
     uint64_t gpsIfd = n;
+    // A TIFF file may keep exposure tags in IFD0 itself; the Exif IFD's, read later, win.
+    uint32_t sensitivity = 0;
     for (uint64_t k = 0; k < ifd0Count; ++k) {
-        const IQExifEntry entry = readEntry(segment, n, ifd0 + 8 + 12 * k);
+        const IQExifEntry entry = readEntry(segment, n, ifd0 + tiffStart + 2 + 12 * k);
         if (!entry.usable)
             continue;
         if (entry.tag == ExifIfdTag)
-            exifIfd = uint64_t(entry.valueField) + TiffStart;
+            exifIfd = uint64_t(entry.valueField) + tiffStart;
         else if (entry.tag == GpsIfdTag)
-            gpsIfd = uint64_t(entry.valueField) + TiffStart;
+            gpsIfd = uint64_t(entry.valueField) + tiffStart;
+        else if (m_base == 0)
+            readExifEntry(segment, n, entry, sensitivity);
     }
 
     if (exifIfd + 4 <= n) {
@@ -103,13 +117,15 @@ int IQExifRecord::parseExifSegment(const unsigned char *segment, unsigned int si
             return Damaged;
         for (uint64_t k = 0; k < count; ++k) {
             const IQExifEntry entry = readEntry(segment, n, exifIfd + 2 + 12 * k);
-            if (entry.usable && entry.tag == ExposureTimeTag && entry.type == IQExifEntry::Rational &&
-                entry.count >= 1) {
-                m_exposureTime =
-                    entry.denominator == 0 ? 0.0 : double(entry.numerator) / double(entry.denominator);
-            }
+            if (entry.usable)
+                readExifEntry(segment, n, entry, sensitivity);
         }
     }
+    // 65535 in the ISO tag means "see the newer sensitivity tags".
+    if (m_iso == 65535 && sensitivity != 0)
+        m_iso = sensitivity;
+    else if (m_iso == 0)
+        m_iso = sensitivity;
 
     // The GPS entries are not needed, but a damaged GPS IFD still marks the file as damaged.
     if (gpsIfd + 4 <= n) {
@@ -121,6 +137,114 @@ int IQExifRecord::parseExifSegment(const unsigned char *segment, unsigned int si
     return Success;
 }
 
+void IQExifRecord::readExifEntry(const unsigned char *data, uint64_t size, const IQExifEntry &entry,
+                                 uint32_t &sensitivity)
+{
+    switch (entry.tag) {
+    case ExposureTimeTag:
+        if (entry.type == IQExifEntry::Rational && entry.count >= 1)
+            m_exposureTime = entry.denominator == 0 ? 0.0 : double(entry.numerator) / double(entry.denominator);
+        break;
+    case FNumberTag:
+        if (entry.type == IQExifEntry::Rational && entry.count >= 1)
+            m_fNumber = entry.denominator == 0 ? 0.0 : double(entry.numerator) / double(entry.denominator);
+        break;
+    case IsoTag:
+        m_iso = firstUnsigned(data, size, entry);
+        break;
+    case RecommendedExposureIndexTag:
+    case StandardOutputSensitivityTag:
+    case IsoSpeedTag: {
+        // The first of them present, in this order, stands in for an ISO tag that says 65535.
+        const uint32_t value = firstUnsigned(data, size, entry);
+        if (value != 0 && (sensitivity == 0 || entry.tag == RecommendedExposureIndexTag))
+            sensitivity = value;
+        break;
+    }
+    case ExposureBiasTag:
+        if (entry.type == IQExifEntry::SRational && entry.count >= 1) {
+            const uint64_t pos = valuesPosition(entry, entry.position, size);
+            if (pos < size) {
+                const int32_t numerator = int32_t(read32(data + pos));
+                const int32_t denominator = int32_t(read32(data + pos + 4));
+                if (denominator != 0) {
+                    m_exposureBias = double(numerator) / double(denominator);
+                    m_hasExposureBias = true;
+                }
+            }
+        }
+        break;
+    case DateTimeOriginalTag:
+        m_dateTimeOriginal = asciiValue(data, size, entry);
+        break;
+    case SubSecTimeOriginalTag:
+        m_subSecTimeOriginal = asciiValue(data, size, entry);
+        break;
+    case OffsetTimeOriginalTag:
+        m_offsetTimeOriginal = asciiValue(data, size, entry);
+        break;
+    default:
+        break;
+    }
+}
+
+uint64_t IQExifRecord::valuesPosition(const IQExifEntry &entry, uint64_t entryPos, uint64_t size) const
+{
+    uint64_t unit = 0;
+    switch (entry.type) {
+    case IQExifEntry::Byte:
+    case IQExifEntry::Ascii:
+    case IQExifEntry::Undefined:
+        unit = 1;
+        break;
+    case IQExifEntry::Short:
+        unit = 2;
+        break;
+    case IQExifEntry::Long:
+    case IQExifEntry::SLong:
+        unit = 4;
+        break;
+    case IQExifEntry::Rational:
+    case IQExifEntry::SRational:
+        unit = 8;
+        break;
+    default:
+        return size;
+    }
+    const uint64_t bytes = unit * uint64_t(entry.count);
+    if (bytes == 0)
+        return size;
+    const uint64_t pos = bytes <= 4 ? entryPos + 8 : uint64_t(entry.valueField) + m_base;
+    return pos + bytes <= size ? pos : size;
+}
+
+uint32_t IQExifRecord::firstUnsigned(const unsigned char *data, uint64_t size, const IQExifEntry &entry) const
+{
+    const uint64_t pos = valuesPosition(entry, entry.position, size);
+    if (pos >= size)
+        return 0;
+    if (entry.type == IQExifEntry::Short)
+        return read16(data + pos);
+    if (entry.type == IQExifEntry::Long)
+        return read32(data + pos);
+    return 0;
+}
+
+std::string IQExifRecord::asciiValue(const unsigned char *data, uint64_t size, const IQExifEntry &entry) const
+{
+    if (entry.type != IQExifEntry::Ascii)
+        return std::string();
+    const uint64_t pos = valuesPosition(entry, entry.position, size);
+    if (pos >= size)
+        return std::string();
+    std::string text(reinterpret_cast<const char *>(data + pos), size_t(entry.count));
+    // Up to the first NUL, without the trailing spaces some cameras pad with.
+    text.resize(std::min(text.find('\0'), text.size()));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 IQExifEntry IQExifRecord::readEntry(const unsigned char *segment, uint64_t size, uint64_t pos) const
 {
     IQExifEntry entry;
@@ -128,6 +252,7 @@ IQExifEntry IQExifRecord::readEntry(const unsigned char *segment, uint64_t size,
         return entry;
 
     const unsigned char *p = segment + pos;
+    entry.position = pos;
     entry.tag = read16(p);
     entry.type = read16(p + 2);
     entry.count = read32(p + 4);
@@ -145,7 +270,7 @@ IQExifEntry IQExifRecord::readEntry(const unsigned char *segment, uint64_t size,
         break;
     case IQExifEntry::Rational: {
         // RATIONAL values never fit in the value field, so it always holds their offset.
-        const uint64_t values = uint64_t(entry.valueField) + TiffStart;
+        const uint64_t values = uint64_t(entry.valueField) + m_base;
         if (values + 8 * uint64_t(entry.count) > size)
             return entry;
         if (entry.count >= 1) {

@@ -3,6 +3,7 @@
 #include "iqwaitingdialog.h"
 #include "mainwindow.h"
 #include "opengldriver.h"
+#include "testdata.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,8 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
-#include "testdata.h"
-
 #include <QtTest>
 
 namespace {

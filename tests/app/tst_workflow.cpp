@@ -9,6 +9,7 @@
 #include "qcontinuesslider.h"
 #include "qtcolorpicker.h"
 #include "sliderhandle.h"
+#include "testdata.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +26,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
-#include "testdata.h"
-
 #include <QtTest>
 
 #include <deque>

@@ -1,9 +1,8 @@
 #include "iqexifrecord.h"
+#include "testdata.h"
 
 #include <QDir>
 #include <QFile>
-#include "testdata.h"
-
 #include <QtTest>
 
 #include <cstring>
@@ -107,7 +106,88 @@ int parse(IQExifRecord &record, const QByteArray &bytes, bool wholeFile)
                      : record.parseExifSegment(copy.get(), unsigned(bytes.size()));
 }
 
+// A TIFF structure of free layout: IFD0 (its own entries plus a pointer to the Exif IFD when that
+// has entries), then the Exif IFD, then the values that do not fit in their entries.
+class TiffBuilder
+{
+public:
+    struct Entry
+    {
+        quint16 tag;
+        quint16 type;
+        quint32 count;
+        QByteArray values; // already in the file's byte order; empty: valueOverride is used
+        quint32 valueOverride = 0;
+    };
+
+    explicit TiffBuilder(bool bigEndian) : m_bigEndian(bigEndian) {}
+
+    QByteArray u16(quint16 v) const { return bytes(m_bigEndian ? qToBigEndian(v) : qToLittleEndian(v)); }
+    QByteArray u32(quint32 v) const { return bytes(m_bigEndian ? qToBigEndian(v) : qToLittleEndian(v)); }
+    QByteArray rational(quint32 n, quint32 d) const { return u32(n) + u32(d); }
+
+    void addIfd0(Entry e) { m_ifd0.push_back(std::move(e)); }
+    void addExif(Entry e) { m_exif.push_back(std::move(e)); }
+
+    QByteArray tiff() const
+    {
+        std::vector<Entry> ifd0 = m_ifd0;
+        const int ifd0Size = 2 + 12 * (int(ifd0.size()) + (m_exif.empty() ? 0 : 1)) + 4;
+        const int exifStart = 8 + ifd0Size;
+        if (!m_exif.empty())
+            ifd0.push_back({0x8769, 4, 1, QByteArray(), quint32(exifStart)});
+        const int exifSize = m_exif.empty() ? 0 : 2 + 12 * int(m_exif.size()) + 4;
+        QByteArray extra;
+        const int extraStart = exifStart + exifSize;
+        auto ifd = [&](const std::vector<Entry> &entries) {
+            QByteArray out = u16(quint16(entries.size()));
+            for (const Entry &e : entries) {
+                out += u16(e.tag) + u16(e.type) + u32(e.count);
+                if (e.values.isEmpty()) {
+                    out += u32(e.valueOverride);
+                } else if (e.values.size() <= 4) {
+                    out += e.values + QByteArray(4 - e.values.size(), '\0');
+                } else {
+                    out += u32(quint32(extraStart + extra.size()));
+                    extra += e.values;
+                }
+            }
+            return out + u32(0);
+        };
+        QByteArray head = QByteArray(m_bigEndian ? "MM" : "II") + u16(42) + u32(8);
+        QByteArray body = ifd(ifd0);
+        if (!m_exif.empty())
+            body += ifd(m_exif);
+        return head + body + extra;
+    }
+    QByteArray jpeg() const
+    {
+        return ExifFixture::soi() + ExifFixture::app1(QByteArray("Exif\0\0", 6) + tiff()) + ExifFixture::scan();
+    }
+
+private:
+    template <class T> static QByteArray bytes(T v) { return QByteArray(reinterpret_cast<const char *>(&v), sizeof v); }
+
+    bool m_bigEndian;
+    std::vector<Entry> m_ifd0;
+    std::vector<Entry> m_exif;
+};
+
+struct ExposureData
+{
+    double time = 0.0;
+    quint32 iso = 0;
+    double fNumber = 0.0;
+    bool hasBias = false;
+    double bias = 0.0;
+    QString date;
+    QString subSec;
+    QString offset;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(ExposureData)
 
 class TestExifRecord : public QObject
 {
@@ -121,6 +201,11 @@ private slots:
     void recordStartsFreshOnEveryParse();
     void sampleFiles_data();
     void sampleFiles();
+    void exposureData_data();
+    void exposureData();
+    void tiffFiles_data();
+    void tiffFiles();
+    void sampleExposureData();
 
 private:
     QDir m_testData;
@@ -310,6 +395,162 @@ void TestExifRecord::sampleFiles()
     IQExifRecord record;
     QCOMPARE(::parse(record, in.readAll(), true), code);
     QCOMPARE(record.exposureTime(), exposure);
+}
+
+void TestExifRecord::exposureData_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<ExposureData>("expected");
+
+    for (bool bigEndian : {false, true}) {
+        const TiffBuilder b(bigEndian);
+        const QString order = bigEndian ? "MM " : "II ";
+        const auto ascii = [](const char *text) { return QByteArray(text, int(qstrlen(text)) + 1); };
+
+        TiffBuilder full(bigEndian);
+        full.addExif({0x829A, 5, 1, b.rational(1, 250)});
+        full.addExif({0x829D, 5, 1, b.rational(28, 10)});
+        full.addExif({0x8827, 3, 1, b.u16(400)});
+        full.addExif({0x9003, 2, 20, ascii("2024:05:01 10:11:12")});
+        full.addExif({0x9011, 2, 7, ascii("+02:00")});
+        full.addExif({0x9204, 10, 1, b.u32(quint32(-2)) + b.u32(3)});
+        full.addExif({0x9291, 2, 3, ascii("45")});
+        QTest::newRow(qPrintable(order + "every tag"))
+            << full.jpeg()
+            << ExposureData{0.004, 400, 2.8, true, -2.0 / 3, "2024:05:01 10:11:12", "45", "+02:00"};
+
+        TiffBuilder newer(bigEndian);
+        newer.addExif({0x8827, 3, 1, b.u16(65535)});
+        newer.addExif({0x8831, 4, 1, b.u32(25600)});
+        newer.addExif({0x8832, 4, 1, b.u32(51200)});
+        QTest::newRow(qPrintable(order + "ISO 65535: recommended exposure index"))
+            << newer.jpeg() << ExposureData{0.0, 51200};
+
+        TiffBuilder sos(bigEndian);
+        sos.addExif({0x8827, 3, 1, b.u16(65535)});
+        sos.addExif({0x8831, 4, 1, b.u32(25600)});
+        QTest::newRow(qPrintable(order + "ISO 65535: standard output sensitivity"))
+            << sos.jpeg() << ExposureData{0.0, 25600};
+
+        TiffBuilder two(bigEndian);
+        two.addExif({0x8827, 3, 2, b.u16(800) + b.u16(0)});
+        QTest::newRow(qPrintable(order + "ISO with two values")) << two.jpeg() << ExposureData{0.0, 800};
+
+        TiffBuilder longIso(bigEndian);
+        longIso.addExif({0x8827, 3, 3, b.u16(100) + b.u16(200) + b.u16(300)});
+        QTest::newRow(qPrintable(order + "ISO values at an offset")) << longIso.jpeg() << ExposureData{0.0, 100};
+
+        TiffBuilder outside(bigEndian);
+        outside.addExif({0x8827, 3, 3, QByteArray(), 0xFFFFFFF0u});
+        outside.addExif({0x829D, 5, 1, QByteArray(), 0xFFFFFFFCu});
+        outside.addExif({0x9003, 2, 0xFFFFFFFFu, QByteArray(), 8});
+        outside.addExif({0x9204, 10, 1, QByteArray(), 0x7FFFFFFFu});
+        QTest::newRow(qPrintable(order + "values outside the data")) << outside.jpeg() << ExposureData{};
+
+        TiffBuilder zero(bigEndian);
+        zero.addExif({0x829D, 5, 1, b.rational(28, 0)});
+        zero.addExif({0x9204, 10, 1, b.u32(1) + b.u32(0)});
+        zero.addExif({0x8827, 4, 1, b.u32(3200)}); // LONG where SHORT is usual
+        QTest::newRow(qPrintable(order + "zero denominators, ISO as LONG"))
+            << zero.jpeg() << ExposureData{0.0, 3200};
+
+        TiffBuilder wrongType(bigEndian);
+        wrongType.addExif({0x829D, 10, 1, b.rational(28, 10)});
+        wrongType.addExif({0x9003, 7, 20, ascii("2024:05:01 10:11:12")});
+        QTest::newRow(qPrintable(order + "f-number and date of the wrong types"))
+            << wrongType.jpeg() << ExposureData{};
+    }
+}
+
+void TestExifRecord::exposureData()
+{
+    QFETCH(QByteArray, jpeg);
+    QFETCH(ExposureData, expected);
+
+    IQExifRecord record;
+    QCOMPARE(::parse(record, jpeg, true), 0);
+    QCOMPARE(record.exposureTime(), expected.time);
+    QCOMPARE(record.iso(), expected.iso);
+    QCOMPARE(record.fNumber(), expected.fNumber);
+    QCOMPARE(record.hasExposureBias(), expected.hasBias);
+    QCOMPARE(record.exposureBias(), expected.bias);
+    QCOMPARE(QString::fromStdString(record.dateTimeOriginal()), expected.date);
+    QCOMPARE(QString::fromStdString(record.subSecTimeOriginal()), expected.subSec);
+    QCOMPARE(QString::fromStdString(record.offsetTimeOriginal()), expected.offset);
+}
+
+void TestExifRecord::tiffFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("time");
+    QTest::addColumn<quint32>("iso");
+
+    for (bool bigEndian : {false, true}) {
+        const TiffBuilder b(bigEndian);
+        const QString order = bigEndian ? "MM " : "II ";
+        TiffBuilder inIfd0(bigEndian);
+        inIfd0.addIfd0({0x0100, 3, 1, b.u16(16)});
+        inIfd0.addIfd0({0x829A, 5, 1, b.rational(1, 60)});
+        inIfd0.addIfd0({0x8827, 3, 1, b.u16(1600)});
+        QTest::newRow(qPrintable(order + "tags in IFD0")) << inIfd0.tiff() << 0 << 1.0 / 60 << 1600u;
+
+        TiffBuilder inExif(bigEndian);
+        inExif.addIfd0({0x0100, 3, 1, b.u16(16)});
+        inExif.addExif({0x829A, 5, 1, b.rational(1, 8)});
+        QTest::newRow(qPrintable(order + "tags in the Exif IFD")) << inExif.tiff() << 0 << 0.125 << 0u;
+
+        QTest::newRow(qPrintable(order + "IFD0 past the end")) << inExif.tiff().left(12) << 1985 << 0.0 << 0u;
+    }
+    QTest::newRow("JPEG is no TIFF") << ExifFixture(false, 1, 160).jpeg() << 1982 << 0.0 << 0u;
+    QTest::newRow("seven bytes") << QByteArray("II*\0\x08\0\0", 7) << 1982 << 0.0 << 0u;
+    QTest::newRow("BigTIFF") << QByteArray("II+\0\x08\0\0\0\0\0\0\0", 12) << 1982 << 0.0 << 0u;
+}
+
+void TestExifRecord::tiffFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, code);
+    QFETCH(double, time);
+    QFETCH(quint32, iso);
+
+    std::unique_ptr<unsigned char[]> copy(new unsigned char[size_t(qMax(1, file.size()))]);
+    std::memcpy(copy.get(), file.constData(), size_t(file.size()));
+    IQExifRecord record;
+    QCOMPARE(record.parseTiff(copy.get(), unsigned(file.size())), code);
+    QCOMPARE(record.exposureTime(), time);
+    QCOMPARE(record.iso(), iso);
+}
+
+// The camera files agree with what exiv2 lists for them.
+void TestExifRecord::sampleExposureData()
+{
+    struct Sample
+    {
+        const char *file;
+        quint32 iso;
+        double fNumber;
+        const char *date;
+        const char *subSec;
+    };
+    const Sample samples[] = {
+        {"exif/canon_40d_le.jpg", 100, 7.1, "2008:05:30 15:56:01", "00"},
+        {"exif/minolta_z3_be.jpg", 200, 2.8, "2005:03:10 15:10:48", ""},
+        {"brackets/room/stack_room_exp_0.jpg", 200, 4.5, "2015:08:21 09:11:58", "93"},
+        {"brackets/ghost/IMG_0959.JPG", 100, 5.6, "2011:12:13 03:09:10", "32"},
+    };
+    for (const Sample &sample : samples) {
+        QFile in(m_testData.filePath(sample.file));
+        QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(in.fileName()));
+        IQExifRecord record;
+        QCOMPARE(::parse(record, in.readAll(), true), 0);
+        QCOMPARE(record.iso(), sample.iso);
+        QVERIFY2(qAbs(record.fNumber() - sample.fNumber) < 0.01, sample.file);
+        QVERIFY(record.hasExposureBias());
+        QCOMPARE(record.exposureBias(), 0.0);
+        QCOMPARE(QString::fromStdString(record.dateTimeOriginal()), QString(sample.date));
+        QCOMPARE(QString::fromStdString(record.subSecTimeOriginal()), QString(sample.subSec));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExifRecord)

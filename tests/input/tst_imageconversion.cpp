@@ -1,9 +1,8 @@
 #include "imageconversion.h"
 #include "imagereading.h"
-
-#include <QDir>
 #include "testdata.h"
 
+#include <QDir>
 #include <QtTest>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "imagereading.h"
 #include "qrawplugin.h"
 #include "rawiohandler.h"
+#include "testdata.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QImageWriter>
 #include <QPluginLoader>
 #include <QtEndian>
-#include "testdata.h"
-
 #include <QtTest>
 
 #include <cmath>

@@ -3,14 +3,13 @@
 #include "iqadjustingparams.h"
 #include "iqadjustingprocessor.h"
 #include "iqhdrengine.h"
+#include "testdata.h"
 
 #include <QDir>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
-#include "testdata.h"
-
 #include <QtTest>
 #include <opencv2/imgcodecs.hpp>
 

@@ -14,5 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // APP1 body would use it.
     IQExifRecord segmentRecord;
     segmentRecord.parseExifSegment(data, unsigned(size));
+
+    // TIFF files (and TIFF-based RAW files) carry the same structure without the JPEG around it.
+    IQExifRecord tiffRecord;
+    const int tiffCode = tiffRecord.parseTiff(data, unsigned(size));
+    if (tiffCode != 0 && tiffCode != 1982 && tiffCode != 1984 && tiffCode != 1985)
+        __builtin_trap();
+    // The strings must be real copies of bytes inside the data.
+    volatile size_t touched = tiffRecord.dateTimeOriginal().size() + tiffRecord.subSecTimeOriginal().size() +
+                              record.offsetTimeOriginal().size();
+    (void)touched;
     return 0;
 }

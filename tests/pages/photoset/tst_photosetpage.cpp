@@ -3,6 +3,7 @@
 #include "iqiconreadthread.h"
 #include "iqsettings.h"
 #include "iqtilesframe.h"
+#include "testdata.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -16,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
-#include "testdata.h"
-
 #include <QtTest>
 
 namespace {
