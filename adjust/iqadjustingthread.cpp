@@ -18,4 +18,6 @@ void IQAdjustingThread::run()
     m_processor->setParams(m_params);
     m_processor->process(m_buffer->data(), m_buffer->width(), m_buffer->height(), m_buffer->bytesPerLine());
     emit threadFinished(m_buffer);
+    if (m_deliverPicture)
+        emit pictureFinished(m_buffer->toImageRgb32());
 }

@@ -27,17 +27,22 @@ public:
     ~IQAdjustingThread() override;
 
     const IQAdjustingParams &params() const { return m_params; }
+    // Also hand over the result as a picture the view shows as it is (pictureFinished), converted
+    // here rather than on the GUI thread.
+    void setDeliverPicture(bool deliver) { m_deliverPicture = deliver; }
 
     // Sets the processor's record, runs it on the buffer, emits threadFinished.
     void run() override;
 
 signals:
     void threadFinished(std::shared_ptr<const IQBGRData> bgrData);
+    void pictureFinished(QImage picture);
 
 private:
     std::shared_ptr<IQAdjustingProcessor> m_processor;
     IQAdjustingParams m_params;
     std::shared_ptr<IQBGRData> m_buffer;
+    bool m_deliverPicture = false;
 };
 
 #endif // IQADJUSTINGTHREAD_H

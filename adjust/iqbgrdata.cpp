@@ -1,5 +1,7 @@
 #include "iqbgrdata.h"
 
+#include "rowbands.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -74,4 +76,22 @@ QImage IQBGRData::toImage() const
     // Without a bytes-per-line argument QImage assumes rows padded to four bytes: our stride.
     const QImage wrapper(m_data, m_width, m_height, QImage::Format_RGB888);
     return wrapper.rgbSwapped();
+}
+
+QImage IQBGRData::toImageRgb32() const
+{
+    if (m_width == 0 || m_height == 0)
+        return QImage();
+    QImage picture(m_width, m_height, QImage::Format_RGB32);
+    if (picture.isNull())
+        return QImage();
+    tvx::forEachRowBand(m_height, 64, [&](int, int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            const uint8_t *src = scanLine(y);
+            auto *dst = reinterpret_cast<QRgb *>(picture.scanLine(y));
+            for (int x = 0; x < m_width; ++x, src += 3)
+                dst[x] = qRgb(src[2], src[1], src[0]);
+        }
+    });
+    return picture;
 }

@@ -27,6 +27,9 @@ public:
     static std::unique_ptr<IQBGRData> fromImage(const QImage &image);
     // Deep copy as Format_RGB888 in red, green, blue order.
     QImage toImage() const;
+    // Deep copy as Format_RGB32, the form the picture window uploads as it is; rows are converted
+    // on all cores, so that a worker can hand over a picture the GUI thread need not touch.
+    QImage toImageRgb32() const;
 
     static int strideFor(int width) { return ((width * 24 + 31) / 32) * 4; }
 

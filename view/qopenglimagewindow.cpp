@@ -108,8 +108,84 @@ void QOpenGLImageWindow::resetView()
     update();
 }
 
+namespace {
+
+bool uploadableAsIs(const QImage &picture)
+{
+    return picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+}
+
+} // namespace
+
+QSize QOpenGLImageWindow::deviceSize() const
+{
+    const qreal ratio = devicePixelRatio();
+    return QSize(int(std::lround(size().width() * ratio)), int(std::lround(size().height() * ratio)));
+}
+
+QRect QOpenGLImageWindow::visiblePictureRect() const
+{
+    return ::visiblePictureRect(m_zoomEnabled ? viewPort() : QViewerViewPort(), m_fitRect, m_fitScale, size(),
+                                m_image.size());
+}
+
+void QOpenGLImageWindow::showPreview(const QImage &preview, const QRect &area)
+{
+    if (preview.isNull() || m_image.isNull()) {
+        clearPreview();
+        return;
+    }
+    m_preview = uploadableAsIs(preview) ? preview : preview.convertToFormat(QImage::Format_RGB32);
+    m_previewArea = area.isEmpty() ? m_image.rect() : area.intersected(m_image.rect());
+    if (m_glReady) {
+        ContextGuard guard(this);
+        uploadPreview();
+    }
+    repaintIfVisible();
+}
+
+void QOpenGLImageWindow::clearPreview()
+{
+    if (m_preview.isNull())
+        return;
+    m_preview = QImage();
+    m_previewArea = QRect();
+    repaintIfVisible();
+}
+
+void QOpenGLImageWindow::uploadPreview()
+{
+    if (m_preview.isNull())
+        return;
+    if (m_previewTexture == 0)
+        glGenTextures(1, &m_previewTexture);
+    glBindTexture(GL_TEXTURE_2D, m_previewTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_preview.bytesPerLine() / 4);
+    if (m_previewTextureSize == m_preview.size()) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_preview.width(), m_preview.height(), GL_BGRA,
+                        GL_UNSIGNED_BYTE, m_preview.constBits());
+        ++m_textureUpdates;
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_preview.width(), m_preview.height(), 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, m_preview.constBits());
+        m_previewTextureSize = m_preview.size();
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    ++m_textureUploads;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        emit glError(error);
+}
+
 void QOpenGLImageWindow::showImage(const QImage &picture)
 {
+    m_preview = QImage();
+    m_previewArea = QRect();
     if (picture.isNull()) {
         m_image = QImage();
         m_tiles.clear();
@@ -121,7 +197,7 @@ void QOpenGLImageWindow::showImage(const QImage &picture)
         return;
     }
 
-    m_image = picture.convertToFormat(QImage::Format_ARGB32);
+    m_image = uploadableAsIs(picture) ? picture : picture.convertToFormat(QImage::Format_ARGB32);
     if (!m_glReady)
         return; // initializeGL uploads it
 
@@ -159,13 +235,21 @@ void QOpenGLImageWindow::deleteTextures()
         glDeleteTextures(m_textures.size(), m_textures.data());
     m_textures.clear();
     m_texturesCreated = false;
+    m_uploadedSize = QSize();
+    if (m_previewTexture != 0)
+        glDeleteTextures(1, &m_previewTexture);
+    m_previewTexture = 0;
+    m_previewTextureSize = QSize();
 }
 
 void QOpenGLImageWindow::uploadTiles()
 {
     // Splitting further than 4 × 2 keeps every tile within the implementation's texture limit.
+    // A new version of the picture shown: the same tiles, their contents replaced in place.
+    const bool sameTiles = m_texturesCreated && m_uploadedSize == m_image.size() &&
+                           m_textures.size() == m_tiles.size() && !m_tiles.isEmpty();
     m_tiles = tileRects(m_image.size(), maxTextureSize());
-    if (!m_texturesCreated || m_textures.size() != m_tiles.size()) {
+    if (!sameTiles || m_textures.size() != m_tiles.size()) {
         if (m_texturesCreated)
             deleteTextures();
         createTextures(m_tiles.size());
@@ -183,8 +267,14 @@ void QOpenGLImageWindow::uploadTiles()
         qDebug() << "Tile" << i << tile.x() << tile.y() << tile.width() << tile.height();
         glBindTexture(GL_TEXTURE_2D, m_textures[i]);
         const uchar *first = m_image.constScanLine(tile.y()) + tile.x() * 4;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tile.width(), tile.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     first);
+        if (sameTiles) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tile.width(), tile.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                            first);
+            ++m_textureUpdates;
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tile.width(), tile.height(), 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, first);
+        }
         ++m_textureUploads;
         const GLenum error = glGetError();
         if (error != GL_NO_ERROR) {
@@ -192,6 +282,8 @@ void QOpenGLImageWindow::uploadTiles()
             emit glError(error);
             return;
         }
+        if (sameTiles)
+            continue;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(m_magFilter));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -200,6 +292,7 @@ void QOpenGLImageWindow::uploadTiles()
             m_legacy->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    m_uploadedSize = m_image.size();
 }
 
 void QOpenGLImageWindow::fitToWindow(int w, int h)
@@ -228,7 +321,11 @@ void QOpenGLImageWindow::initializeGL()
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
     m_implementationTextureSize = textureSize;
     m_glReady = true;
+    const QImage preview = m_preview;
+    const QRect area = m_previewArea;
     showImage(m_image);
+    if (!preview.isNull())
+        showPreview(preview, area);
 }
 
 void QOpenGLImageWindow::resizeGL(int w, int h)
@@ -268,31 +365,37 @@ void QOpenGLImageWindow::paintGL()
 
 void QOpenGLImageWindow::drawTiles()
 {
+    for (int i = 0; i < m_tiles.size() && i < m_textures.size(); ++i)
+        drawQuad(m_textures[i], m_tiles[i]);
+    if (!m_preview.isNull() && m_previewTexture != 0)
+        drawQuad(m_previewTexture, m_previewArea);
+}
+
+// One texture stretched over the picture's pixels `area`.
+void QOpenGLImageWindow::drawQuad(GLuint texture, const QRect &area)
+{
     const float s = m_fitScale;
     const float left = m_fitRect.left;
     const float top = m_fitRect.top;
-    for (int i = 0; i < m_tiles.size() && i < m_textures.size(); ++i) {
-        const QRect &tile = m_tiles[i];
-        const float x1 = left + s * tile.left();
-        const float x2 = left + s * (tile.right() + 1);
-        const float y1 = top - s * tile.top();
-        const float y2 = top - s * (tile.bottom() + 1);
+    const float x1 = left + s * area.left();
+    const float x2 = left + s * (area.right() + 1);
+    const float y1 = top - s * area.top();
+    const float y2 = top - s * (area.bottom() + 1);
 
-        glBindTexture(GL_TEXTURE_2D, m_textures[i]);
-        glEnable(GL_TEXTURE_2D);
-        m_legacy->glColor4f(1.0f, 1.0f, 1.0f, m_opacity);
-        m_legacy->glBegin(GL_QUADS);
-        m_legacy->glTexCoord2f(0.0f, 0.0f);
-        m_legacy->glVertex2f(x1, y1);
-        m_legacy->glTexCoord2f(1.0f, 0.0f);
-        m_legacy->glVertex2f(x2, y1);
-        m_legacy->glTexCoord2f(1.0f, 1.0f);
-        m_legacy->glVertex2f(x2, y2);
-        m_legacy->glTexCoord2f(0.0f, 1.0f);
-        m_legacy->glVertex2f(x1, y2);
-        m_legacy->glEnd();
-        glDisable(GL_TEXTURE_2D);
-    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_TEXTURE_2D);
+    m_legacy->glColor4f(1.0f, 1.0f, 1.0f, m_opacity);
+    m_legacy->glBegin(GL_QUADS);
+    m_legacy->glTexCoord2f(0.0f, 0.0f);
+    m_legacy->glVertex2f(x1, y1);
+    m_legacy->glTexCoord2f(1.0f, 0.0f);
+    m_legacy->glVertex2f(x2, y1);
+    m_legacy->glTexCoord2f(1.0f, 1.0f);
+    m_legacy->glVertex2f(x2, y2);
+    m_legacy->glTexCoord2f(0.0f, 1.0f);
+    m_legacy->glVertex2f(x1, y2);
+    m_legacy->glEnd();
+    glDisable(GL_TEXTURE_2D);
 }
 
 void QOpenGLImageWindow::mousePressEvent(QMouseEvent *event)

@@ -25,8 +25,20 @@ public:
     QOpenGLImageWindow();
     ~QOpenGLImageWindow() override;
 
-    // Shows a new picture (a null one releases the current) and keeps the view.
+    // Shows a new picture (a null one releases the current) and keeps the view; ends a preview.
+    // Pictures in QImage::Format_RGB32 or Format_ARGB32 are shown as they are; others are
+    // converted. A picture of the size of the one shown replaces its textures' contents.
     void showImage(const QImage &picture);
+    // Shows `preview` stretched over the picture's pixels `area` (the whole picture when empty) on
+    // top of the picture until the next showImage or clearPreview; the view stays.
+    void showPreview(const QImage &preview, const QRect &area = QRect());
+    void clearPreview();
+    bool hasPreview() const { return !m_preview.isNull(); }
+    QRect previewArea() const { return m_previewArea; }
+    // The picture's pixels the window shows now.
+    QRect visiblePictureRect() const;
+    // The window's size in device pixels.
+    QSize deviceSize() const;
     // Zooms about the centre of the fitted picture; reports nothing.
     void zoomTo(float value);
     // Translation (0, 0) and zoom 1, reported through viewPortChanged.
@@ -54,6 +66,8 @@ public:
     QVector<QRect> tiles() const { return m_tiles; }
     // Textures uploaded since construction, one per tile of each picture shown.
     int textureUploads() const { return m_textureUploads; }
+    // Of those, the ones that replaced the contents of an existing texture.
+    int textureUpdates() const { return m_textureUpdates; }
 
     QSize size() const override;
 
@@ -77,6 +91,8 @@ private:
     void uploadTiles();
     void fitToWindow(int w, int h);
     void drawTiles();
+    void drawQuad(GLuint texture, const QRect &area);
+    void uploadPreview();
     void repaintIfVisible();
     void setViewPort(const QViewerViewPort &viewPort);
 
@@ -104,4 +120,11 @@ private:
     int m_implementationTextureSize = 0;
     int m_textureSizeLimit = 0;
     int m_textureUploads = 0;
+    int m_textureUpdates = 0;
+    QSize m_uploadedSize; // the picture size the tile textures hold
+
+    QImage m_preview;
+    QRect m_previewArea;
+    GLuint m_previewTexture = 0;
+    QSize m_previewTextureSize;
 };

@@ -148,3 +148,24 @@ ZoomActionStates zoomActionStates(bool hasPicture, int zoomState)
     states.zoomIn = zoomState != ZoomMaximum;
     return states;
 }
+
+QRect visiblePictureRect(const QViewerViewPort &viewPort, const FitRect &rect, float fitScale,
+                         const QSize &window, const QSize &picture)
+{
+    if (fitScale <= 0.0f || viewPort.zoom <= 0.0f || picture.isEmpty() || window.isEmpty())
+        return QRect();
+    // Window x = zoom (left + s px + tx); window y = zoom (top - s py + ty), y upwards.
+    const double s = fitScale;
+    const double z = viewPort.zoom;
+    const double x0 = ((0.0 / z - viewPort.translationX) - rect.left) / s;
+    const double x1 = ((window.width() / z - viewPort.translationX) - rect.left) / s;
+    const double y0 = (rect.top - (window.height() / z - viewPort.translationY)) / s;
+    const double y1 = (rect.top - (0.0 / z - viewPort.translationY)) / s;
+    const int left = std::max(0, int(std::floor(x0)));
+    const int right = std::min(picture.width(), int(std::ceil(x1)));
+    const int top = std::max(0, int(std::floor(y0)));
+    const int bottom = std::min(picture.height(), int(std::ceil(y1)));
+    if (left >= right || top >= bottom)
+        return QRect();
+    return QRect(left, top, right - left, bottom - top);
+}

@@ -44,6 +44,11 @@ float wheelZoom(float zoom, int angleDeltaY, float maxZoom);
 // Dragging upwards by dy mouse pixels (dy > 0) enlarges; not clamped.
 float dragZoom(float zoom, int dy);
 
+// The picture's pixels that the window shows under a view port, clipped to the picture; empty
+// when none.
+QRect visiblePictureRect(const QViewerViewPort &viewPort, const FitRect &rect, float fitScale,
+                         const QSize &window, const QSize &picture);
+
 // The centre of the fitted picture, the fixed point of zoom commands.
 void fitCentre(const FitRect &rect, int &cx, int &cy);
 

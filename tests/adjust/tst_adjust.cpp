@@ -1,4 +1,5 @@
 #include "adjustpipeline.h"
+#include "bgrresample.h"
 #include "brightnesscurve.h"
 #include "conceptarttable.h"
 #include "iqadjustingparams.h"
@@ -149,6 +150,10 @@ class TestAdjust : public QObject
     Q_OBJECT
 
 private slots:
+    void reducedCopies_data();
+    void reducedCopies();
+    void reducedCopyEdges();
+    void rgb32Picture();
     void stride_data();
     void stride();
     void cloneCopiesPadding();
@@ -794,6 +799,79 @@ void TestAdjust::threadRunsInOrder()
     }
     QVERIFY(processor->brightnessCurve() != nullptr);
     QVERIFY(pool.waitForDone(5000));
+}
+
+void TestAdjust::reducedCopies_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("halved") << QRect(0, 0, 8, 6) << QSize(4, 3) << QSize(4, 3);
+    QTest::newRow("uneven factor") << QRect(0, 0, 8, 6) << QSize(3, 4) << QSize(3, 4);
+    QTest::newRow("a corner, halved") << QRect(4, 2, 4, 4) << QSize(2, 2) << QSize(2, 2);
+    QTest::newRow("target larger: the area as it is") << QRect(1, 1, 3, 2) << QSize(10, 10) << QSize(3, 2);
+    QTest::newRow("area beyond the picture is clipped") << QRect(6, 4, 10, 10) << QSize(10, 10) << QSize(2, 2);
+    QTest::newRow("to one pixel") << QRect(0, 0, 8, 6) << QSize(1, 1) << QSize(1, 1);
+}
+
+// Each pixel of the reduced copy is the rounded mean of the source pixels it stands for.
+void TestAdjust::reducedCopies()
+{
+    QFETCH(QRect, area);
+    QFETCH(QSize, target);
+    QFETCH(QSize, size);
+
+    std::mt19937 random(7);
+    const auto source = randomBuffer(8, 6, random);
+    const auto reduced = reduceBgr(*source, area, target);
+    QVERIFY(reduced);
+    QCOMPARE(QSize(reduced->width(), reduced->height()), size);
+    const QRect from = area.intersected(QRect(0, 0, 8, 6));
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int xa = from.left() + x * from.width() / size.width();
+            const int xb = from.left() + (x + 1) * from.width() / size.width();
+            const int ya = from.top() + y * from.height() / size.height();
+            const int yb = from.top() + (y + 1) * from.height() / size.height();
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int sy = ya; sy < yb; ++sy)
+                    for (int sx = xa; sx < xb; ++sx)
+                        sum += source->scanLine(sy)[3 * sx + c];
+                const int count = (xb - xa) * (yb - ya);
+                QCOMPARE(int(reduced->scanLine(y)[3 * x + c]), (sum + count / 2) / count);
+            }
+        }
+    }
+}
+
+void TestAdjust::reducedCopyEdges()
+{
+    std::mt19937 random(7);
+    const auto source = randomBuffer(8, 6, random);
+    QVERIFY(!reduceBgr(*source, QRect(20, 20, 4, 4), QSize(2, 2)));
+    QVERIFY(!reduceBgr(*source, QRect(0, 0, 8, 6), QSize(0, 3)));
+
+    // A whole large picture into one pixel: the sums must not overflow.
+    IQBGRData white(6000, 4000);
+    std::memset(white.data(), 255, white.sizeInBytes());
+    const auto one = reduceBgr(white, QRect(0, 0, 6000, 4000), QSize(1, 1));
+    QCOMPARE(int(one->scanLine(0)[0]), 255);
+    QCOMPARE(fittedSize(QSize(6000, 4000), QSize(1600, 1000)), QSize(1500, 1000));
+    QCOMPARE(fittedSize(QSize(600, 400), QSize(1600, 1000)), QSize(600, 400));
+}
+
+void TestAdjust::rgb32Picture()
+{
+    std::mt19937 random(3);
+    for (const QSize size : {QSize(1, 1), QSize(5, 3), QSize(301, 130)}) {
+        const auto buffer = randomBuffer(size.width(), size.height(), random);
+        const QImage picture = buffer->toImageRgb32();
+        QCOMPARE(picture.format(), QImage::Format_RGB32);
+        QCOMPARE(picture, buffer->toImage().convertToFormat(QImage::Format_RGB32));
+    }
+    QVERIFY(IQBGRData(0, 0).toImageRgb32().isNull());
 }
 
 QTEST_GUILESS_MAIN(TestAdjust)

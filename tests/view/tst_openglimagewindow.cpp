@@ -28,6 +28,8 @@ private slots:
     void tilesStayWithinTextureLimit();
     void pictureWiderThanFourTextures();
     void nullPictureReleases();
+    void previewCoversItsArea();
+    void sameSizePictureReplacesInPlace();
 
     void frameZoomInSteps();
     void frameActualSizeThenZoomOut();
@@ -384,6 +386,58 @@ void TestOpenGLImageWindow::pictureWiderThanFourTextures()
     QVERIFY(window.tiles().size() > 8);
     for (const QRect &tile : window.tiles())
         QVERIFY(tile.width() <= largest && tile.height() <= largest);
+}
+
+void TestOpenGLImageWindow::previewCoversItsArea()
+{
+    QOpenGLImageWindow window;
+    QVERIFY(showGradientWindow(window));
+
+    // A small flat preview over the whole picture: the fitted rectangle shows it, nothing else.
+    QImage flat(40, 30, QImage::Format_RGB32);
+    flat.fill(qRgb(200, 10, 10));
+    window.showPreview(flat);
+    QVERIFY(window.hasPreview());
+    QImage frame = shot(window);
+    QVERIFY(near(frame.pixel(60, 10), qRgb(200, 10, 10)));
+    QVERIFY(near(frame.pixel(340, 290), qRgb(200, 10, 10)));
+    QCOMPARE(frame.pixel(20, 150), kBackground);
+
+    // Over the picture's right half only: the left half still shows the picture.
+    window.showPreview(flat, QRect(256, 0, 256, 512));
+    frame = shot(window);
+    QVERIFY(near(frame.pixel(300, 150), qRgb(200, 10, 10)));
+    QVERIFY(near(frame.pixel(100, 150), expectedGradient(window, 512, 512, 100, 150)));
+
+    // Zoom and pan move the preview with the picture.
+    window.zoomTo(2.0f);
+    QVERIFY(window.visiblePictureRect().width() < 512);
+    frame = shot(window);
+    QVERIFY(near(frame.pixel(399, 150), qRgb(200, 10, 10)));
+
+    // The full result ends the preview.
+    window.showImage(gradient(512, 512, true));
+    QVERIFY(!window.hasPreview());
+    QVERIFY(showsGradient(window, 512, 512, true));
+}
+
+void TestOpenGLImageWindow::sameSizePictureReplacesInPlace()
+{
+    QOpenGLImageWindow window;
+    QVERIFY(showGradientWindow(window));
+    QCOMPARE(window.textureUpdates(), 0);
+
+    // A picture of the same size in the window's own format: the textures are rewritten.
+    QImage inverted = gradient(512, 512, true).convertToFormat(QImage::Format_RGB32);
+    window.showImage(inverted);
+    QCOMPARE(window.textureUpdates(), 8);
+    QCOMPARE(window.image().constBits(), inverted.constBits()); // shown without a conversion
+    QVERIFY(showsGradient(window, 512, 512, true));
+
+    // Another size: new textures.
+    window.showImage(gradient(300, 200));
+    QCOMPARE(window.textureUpdates(), 8);
+    QVERIFY(showsGradient(window, 300, 200));
 }
 
 void TestOpenGLImageWindow::nullPictureReleases()

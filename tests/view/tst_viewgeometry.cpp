@@ -26,6 +26,8 @@ private slots:
     void sliderSteps();
     void actionStates_data();
     void actionStates();
+    void visibleRect_data();
+    void visibleRect();
 };
 
 void TestViewGeometry::fit_data()
@@ -280,6 +282,28 @@ void TestViewGeometry::actionStates()
     QFETCH(QVector<bool>, actualFitInOut);
     const ZoomActionStates states = zoomActionStates(hasPicture, state);
     QCOMPARE((QVector<bool>{states.actualSize, states.fitIn, states.zoomIn, states.zoomOut}), actualFitInOut);
+}
+
+void TestViewGeometry::visibleRect_data()
+{
+    QTest::addColumn<QViewerViewPort>("viewPort");
+    QTest::addColumn<QRect>("expected");
+
+    // A 512 x 512 picture fitted into 400 x 300: fit rect left 50, right 350, scale 300/512.
+    QTest::newRow("fitted: all of it") << QViewerViewPort{0.0f, 0.0f, 1.0f} << QRect(0, 0, 512, 512);
+    // Zoom 2 about the window's origin (bottom left): the lower left quarter of the window.
+    QTest::newRow("zoom 2 at the origin") << QViewerViewPort{0.0f, 0.0f, 2.0f} << QRect(0, 256, 256, 256);
+    // Moved right by 200 window pixels at zoom 1: the picture's left part is off the window.
+    QTest::newRow("panned half out") << QViewerViewPort{200.0f, 0.0f, 1.0f} << QRect(0, 0, 256, 512);
+    QTest::newRow("panned out entirely") << QViewerViewPort{1000.0f, 0.0f, 1.0f} << QRect();
+}
+
+void TestViewGeometry::visibleRect()
+{
+    QFETCH(QViewerViewPort, viewPort);
+    QFETCH(QRect, expected);
+    const ViewFit fit = fitPicture(400, 300, 512, 512);
+    QCOMPARE(visiblePictureRect(viewPort, fit.rect, fit.fitScale, QSize(400, 300), QSize(512, 512)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestViewGeometry)
