@@ -1,5 +1,6 @@
 #include "adjustpipeline.h"
 #include "bgrresample.h"
+#include "iqadjustingpreview.h"
 #include "brightnesscurve.h"
 #include "conceptarttable.h"
 #include "iqadjustingparams.h"
@@ -150,6 +151,9 @@ class TestAdjust : public QObject
     Q_OBJECT
 
 private slots:
+    void previewFollowsTheView_data();
+    void previewFollowsTheView();
+    void previewRunsGiveWay();
     void reducedCopies_data();
     void reducedCopies();
     void reducedCopyEdges();
@@ -872,6 +876,93 @@ void TestAdjust::rgb32Picture()
         QCOMPARE(picture, buffer->toImage().convertToFormat(QImage::Format_RGB32));
     }
     QVERIFY(IQBGRData(0, 0).toImageRgb32().isNull());
+}
+
+void TestAdjust::previewFollowsTheView_data()
+{
+    QTest::addColumn<QRect>("visible");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("size");
+
+    // A 1200 x 800 picture in a view of 300 x 300 device pixels: fitted, 0.25 device pixels per
+    // picture pixel, 300 x 200 on screen.
+    const QRect whole(0, 0, 1200, 800);
+    QTest::newRow("fitted: whole picture, reduced") << whole << 0.25 << whole << QSize(300, 200);
+    QTest::newRow("fitted and panned half out: still the reduced copy")
+        << QRect(600, 0, 600, 800) << 0.25 << whole << QSize(300, 200);
+    QTest::newRow("zoom 2: the visible part at the view's resolution")
+        << QRect(0, 0, 600, 400) << 0.5 << QRect(0, 0, 600, 400) << QSize(300, 200);
+    QTest::newRow("zoom 8: the visible part at full resolution")
+        << QRect(300, 200, 150, 100) << 2.0 << QRect(300, 200, 150, 100) << QSize(150, 100);
+}
+
+// The preview is exactly the pipeline's result on the reduced copy (or the visible part).
+void TestAdjust::previewFollowsTheView()
+{
+    QFETCH(QRect, visible);
+    QFETCH(QRect, area);
+    QFETCH(QSize, size);
+
+    std::mt19937 random(11);
+    std::shared_ptr<const IQBGRData> source = randomBuffer(1200, 800, random);
+    IQAdjustingPreview preview;
+    preview.setSource(source);
+    QSignalSpy ready(&preview, &IQAdjustingPreview::previewReady);
+    const IQAdjustingParams params = everyStage();
+    QFETCH(double, scale);
+    preview.request(params, visible, scale, QSize(300, 300));
+    QVERIFY(ready.wait(10000));
+    QCOMPARE(ready.count(), 1);
+    const QImage shown = ready.at(0).at(0).value<QImage>();
+    QCOMPARE(ready.at(0).at(1).toRect(), area);
+    QCOMPARE(shown.size(), size);
+    QCOMPARE(shown.format(), QImage::Format_RGB32);
+
+    auto expected = reduceBgr(*source, area, size);
+    IQAdjustingProcessor processor;
+    processor.setParams(params);
+    processor.process(expected->data(), expected->width(), expected->height(), expected->bytesPerLine());
+    QCOMPARE(shown, expected->toImageRgb32());
+}
+
+void TestAdjust::previewRunsGiveWay()
+{
+    std::mt19937 random(12);
+    std::shared_ptr<const IQBGRData> source = randomBuffer(1200, 800, random);
+    IQAdjustingPreview preview;
+    preview.setSource(source);
+    QSignalSpy ready(&preview, &IQAdjustingPreview::previewReady);
+    const QRect whole(0, 0, 1200, 800);
+
+    // Three requests in a row: only the last one is shown, whatever had started already.
+    IQAdjustingParams params;
+    for (int contrast : {10, 20, 30}) {
+        params.contrast = contrast;
+        preview.request(params, whole, 0.25, QSize(300, 300));
+    }
+    QVERIFY(ready.wait(10000));
+    preview.waitForRuns();
+    QCoreApplication::processEvents();
+    QCOMPARE(ready.count(), 1);
+    auto expected = reduceBgr(*source, whole, QSize(300, 200));
+    IQAdjustingProcessor processor;
+    processor.setParams(params);
+    processor.process(expected->data(), expected->width(), expected->height(), expected->bytesPerLine());
+    QCOMPARE(ready.at(0).at(0).value<QImage>(), expected->toImageRgb32());
+
+    // Cancelled (the full-size result is coming): nothing more is shown.
+    ready.clear();
+    preview.request(params, whole, 0.25, QSize(300, 300));
+    preview.cancel();
+    preview.waitForRuns();
+    QVERIFY(!ready.wait(200));
+    QCOMPARE(ready.count(), 0);
+
+    // Without a picture nothing runs.
+    preview.setSource(nullptr);
+    preview.request(params, whole, 0.25, QSize(300, 300));
+    QVERIFY(!ready.wait(200));
 }
 
 QTEST_GUILESS_MAIN(TestAdjust)
