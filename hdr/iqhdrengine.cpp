@@ -1,7 +1,7 @@
 #include "iqhdrengine.h"
 
-#include "alignindexmtbimpl.h"
 #include "exposureestimate.h"
+#include "exposurealignment.h"
 #include "hdrmerge.h"
 #include "imageconversion.h"
 #include "imagereading.h"
@@ -74,7 +74,9 @@ int IQHDREngine::createHDR()
     const int result = readExposureSet(set);
     if (result != Success)
         return result;
-    mergeExposureSet(set);
+    const int merged = mergeExposureSet(set);
+    if (merged != Success)
+        return merged;
     m_computed = true;
     return Success;
 }
@@ -154,13 +156,28 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     return Success;
 }
 
-void IQHDREngine::mergeExposureSet(IQExposureSet &set)
+int IQHDREngine::mergeExposureSet(IQExposureSet &set)
 {
     report(Stage::Aligning);
     std::vector<cv::Mat> aligned;
-    cv::createAlignIndexMTB(6, 4, true, set.referenceIndex)->process(set.images, aligned);
+    std::vector<FrameShift> shifts;
+    const bool overlap = alignExposures(set.images, set.referenceIndex, aligned, shifts);
+    for (size_t i = 0; i < shifts.size(); ++i) {
+        const FrameShift &shift = shifts[i];
+        note(QString("Shift of photo %1 (%2 s): (%3, %4) %5; found (%6, %7), bitmaps differ in %8 %")
+                 .arg(i + 1)
+                 .arg(double(set.times[i]))
+                 .arg(shift.applied.x)
+                 .arg(shift.applied.y)
+                 .arg(shiftVerdictName(shift.verdict))
+                 .arg(shift.found.x)
+                 .arg(shift.found.y)
+                 .arg(100.0 * shift.mismatch, 0, 'f', 1));
+    }
     // Unshifted pictures live on in aligned; the sources of shifted ones are done with.
     set.images.clear();
+    if (!overlap)
+        return NoCommonArea;
 
     cv::Mat response;
     if (!set.estimateMode) {
@@ -170,6 +187,7 @@ void IQHDREngine::mergeExposureSet(IQExposureSet &set)
 
     report(Stage::Merging);
     m_merge(aligned, set.times, response, m_hdr);
+    return Success;
 }
 
 QImage IQHDREngine::toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt)
@@ -196,6 +214,13 @@ void IQHDREngine::setMergeStage(MergeStage stage)
 void IQHDREngine::setToneMapStage(ToneMapStage stage)
 {
     m_toneMap = stage ? std::move(stage) : ToneMapStage(toneMapReinhardFused);
+}
+
+void IQHDREngine::note(const QString &line) const
+{
+    qDebug().noquote() << line;
+    if (m_noteObserver)
+        m_noteObserver(line);
 }
 
 void IQHDREngine::report(Stage stage, int index) const

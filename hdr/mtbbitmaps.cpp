@@ -288,6 +288,48 @@ std::array<int64_t, 9> mtbCandidateErrors(const MtbBitmap &a, const MtbBitmap &b
     return total;
 }
 
+MtbComparison mtbCompare(const MtbBitmap &a, const MtbBitmap &b, cv::Point shift)
+{
+    CV_Assert(a.rows == b.rows && a.cols == b.cols);
+    MtbComparison total;
+    if (a.rows == 0 || a.cols == 0 || std::abs(shift.x) >= a.cols || std::abs(shift.y) >= a.rows)
+        return total;
+    const int words = a.wordsPerRow;
+    const int firstRow = std::max(0, -shift.y);
+    const int lastRow = std::min(b.rows, a.rows - shift.y);
+    std::vector<MtbComparison> partial(size_t(rowBandCount(lastRow - firstRow, BandRows)));
+    forEachRowBand(lastRow - firstRow, BandRows, [&](int band, int rowBegin, int rowEnd) {
+        std::vector<uint64_t> scratch(2 * size_t(words));
+        uint64_t *shiftedTb = scratch.data();
+        uint64_t *shiftedEb = scratch.data() + words;
+        MtbComparison &counts = partial[size_t(band)];
+        for (int row = firstRow + rowBegin; row < firstRow + rowEnd; ++row) {
+            shiftRow(b.thresholdRow(row), words, shift.x, shiftedTb);
+            shiftRow(b.exclusionRow(row), words, shift.x, shiftedEb);
+            const uint64_t *tbA = a.thresholdRow(row + shift.y);
+            const uint64_t *ebA = a.exclusionRow(row + shift.y);
+            for (int k = 0; k < words; ++k) {
+                const uint64_t both = ebA[k] & shiftedEb[k];
+                counts.compared += popcount64(both);
+                counts.differences += popcount64((tbA[k] ^ shiftedTb[k]) & both);
+            }
+        }
+    });
+    for (const MtbComparison &band : partial) {
+        total.differences += band.differences;
+        total.compared += band.compared;
+    }
+    return total;
+}
+
+int64_t mtbUsablePixels(const MtbBitmap &bitmap)
+{
+    int64_t count = 0;
+    for (uint64_t word : bitmap.exclusion)
+        count += popcount64(word);
+    return count;
+}
+
 cv::Point mtbSearch(const MtbPyramid &a, const MtbPyramid &b)
 {
     CV_Assert(a.size() == b.size());

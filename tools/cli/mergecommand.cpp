@@ -169,6 +169,7 @@ int runMerge(const QStringList &arguments)
             lastRead = index;
         progress(stageText(stage, index, count, photos));
     });
+    engine->setNoteObserver([&](const QString &line) { progress(line); });
     engine->setFiles(photos);
 
     int code = 0;
