@@ -11,7 +11,8 @@
 // What a photographer sees in a merged picture, measured against the photos it came from.
 //
 // Both are brought to at most 800 pixels wide. The result may be smaller than the photos (the
-// alignment crops); where it sits in them is found by matching gradients. The result is then cut
+// alignment crops); where it sits in them is found by matching gradients (normalised
+// correlation of gradient magnitudes, the best over all photos). The result is then cut
 // into 16 x 16 blocks; for each block the reference is the photo whose block is best exposed:
 // mean nearest 128 among those with a mean within 25 ... 230 and a standard deviation of at
 // least 4 (blocks without one are left out).
@@ -72,31 +73,12 @@ inline double pearson(const cv::Mat &a, const cv::Mat &b)
 
 } // namespace mergequality
 
-// result and photos: 8-bit B, G, R; the photos all of one size, at least the result's.
-inline MergeQuality measureMerge(const cv::Mat &result, const std::vector<cv::Mat> &photos)
+namespace mergequality {
+
+// The block measures of a result placed at quality.offset in the (scaled) photos.
+inline MergeQuality blockQuality(const cv::Mat &out, const cv::Mat &outLuma, const std::vector<cv::Mat> &inputs,
+                                 MergeQuality quality)
 {
-    using namespace mergequality;
-    MergeQuality quality;
-    if (result.empty() || photos.empty() || result.cols > photos[0].cols || result.rows > photos[0].rows)
-        return quality;
-    quality.crop = photos[0].size() - result.size();
-
-    const double factor = std::min(1.0, double(Width) / photos[0].cols);
-    const cv::Mat out = scaled(result, factor);
-    std::vector<cv::Mat> inputs;
-    for (const cv::Mat &photo : photos)
-        inputs.push_back(scaled(photo, factor));
-
-    // The result's place: its gradients against the middle photo's, over every possible offset.
-    const cv::Mat outLuma = luminance(out);
-    const cv::Size slack = inputs[0].size() - out.size();
-    if (slack.width > 0 || slack.height > 0) {
-        const cv::Mat &middle = inputs[inputs.size() / 2];
-        cv::Mat scores;
-        cv::matchTemplate(gradient(luminance(middle)), gradient(outLuma), scores, cv::TM_CCORR_NORMED);
-        cv::minMaxLoc(scores, nullptr, nullptr, nullptr, &quality.offset);
-    }
-
     std::vector<cv::Mat> inputLuma;
     for (const cv::Mat &input : inputs)
         inputLuma.push_back(luminance(input)(cv::Rect(quality.offset, out.size())));
@@ -142,6 +124,69 @@ inline MergeQuality measureMerge(const cv::Mat &result, const std::vector<cv::Ma
     for (double value : logRatio)
         quality.cast = std::max(quality.cast, std::fabs(value - mean));
     return quality;
+}
+
+} // namespace mergequality
+
+// result and photos: 8-bit B, G, R; the photos all of one size, at least the result's. A known
+// offset of the result in the photos (at their own scale) may be given; it is found otherwise.
+inline MergeQuality measureMerge(const cv::Mat &result, const std::vector<cv::Mat> &photos,
+                                 const cv::Point *knownOffset = nullptr)
+{
+    using namespace mergequality;
+    MergeQuality quality;
+    if (result.empty() || photos.empty() || result.cols > photos[0].cols || result.rows > photos[0].rows)
+        return quality;
+    quality.crop = photos[0].size() - result.size();
+
+    const double factor = std::min(1.0, double(Width) / photos[0].cols);
+    const cv::Mat out = scaled(result, factor);
+    std::vector<cv::Mat> inputs;
+    for (const cv::Mat &photo : photos)
+        inputs.push_back(scaled(photo, factor));
+
+    const cv::Mat outLuma = luminance(out);
+    const cv::Size slack = inputs[0].size() - out.size();
+    if (knownOffset) {
+        quality.offset = cv::Point(int(std::lround(knownOffset->x * factor)), int(std::lround(knownOffset->y * factor)));
+    } else if (slack.width > 0 || slack.height > 0) {
+        // Against every photo, since the result's edges are those of whichever photo is well
+        // exposed there; the best score of all wins.
+        const cv::Mat outGradient = gradient(outLuma);
+        double bestScore = -2.0;
+        for (const cv::Mat &input : inputs) {
+            cv::Mat scores;
+            cv::matchTemplate(gradient(luminance(input)), outGradient, scores, cv::TM_CCOEFF_NORMED);
+            double score = 0.0;
+            cv::Point at;
+            cv::minMaxLoc(scores, nullptr, &score, nullptr, &at);
+            if (score > bestScore) {
+                bestScore = score;
+                quality.offset = at;
+            }
+        }
+    }
+
+    if (knownOffset || (slack.width == 0 && slack.height == 0))
+        return mergequality::blockQuality(out, outLuma, inputs, quality);
+    // Gradients place the result to within a pixel or so; the offset nearby that gives the most
+    // structure is taken, so that a misplaced measure does not count against the merge.
+    const cv::Point found = quality.offset;
+    MergeQuality best = quality;
+    best.structure = -1.0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            MergeQuality candidate = quality;
+            candidate.offset = found + cv::Point(dx, dy);
+            if (candidate.offset.x < 0 || candidate.offset.y < 0 || candidate.offset.x > slack.width ||
+                candidate.offset.y > slack.height)
+                continue;
+            candidate = mergequality::blockQuality(out, outLuma, inputs, candidate);
+            if (candidate.structure > best.structure)
+                best = candidate;
+        }
+    }
+    return best;
 }
 
 #endif // MERGEQUALITY_H
