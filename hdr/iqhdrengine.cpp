@@ -1,6 +1,7 @@
 #include "iqhdrengine.h"
 
 #include "exposureestimate.h"
+#include "responsecheck.h"
 #include "exposurealignment.h"
 #include "hdrmerge.h"
 #include "imageconversion.h"
@@ -156,6 +157,36 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     return Success;
 }
 
+cv::Mat IQHDREngine::soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
+                                   const cv::Mat &response) const
+{
+    const ResponseCheck check = checkResponse(response);
+    const auto figures = [](const ResponseCheck &c) {
+        return QString("largest fall %1, channel spread %2")
+            .arg(c.largestFall, 0, 'f', 3)
+            .arg(c.channelSpread, 0, 'f', 3);
+    };
+    if (check.sound)
+        return response;
+    note(QString("Calibration: the response from 70 samples is not trusted (%1: %2); sampling again")
+             .arg(QString::fromStdString(check.reason), figures(check)));
+    cv::Mat resampled;
+    if (calibrateDebevecSampled(aligned, times, resampled)) {
+        const ResponseCheck again = checkResponse(resampled);
+        if (again.sound) {
+            note(QString("Calibration: the response from well-exposed smooth samples is used (%1)")
+                     .arg(figures(again)));
+            return resampled;
+        }
+        warn(QString("Calibration failed its checks (%1: %2); merging with a linear response")
+                 .arg(QString::fromStdString(again.reason), figures(again)));
+    } else {
+        warn(QString("Calibration failed its checks (too few usable sample pixels); merging with a "
+                     "linear response"));
+    }
+    return cv::Mat();
+}
+
 int IQHDREngine::mergeExposureSet(IQExposureSet &set)
 {
     report(Stage::Aligning);
@@ -182,7 +213,8 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
     cv::Mat response;
     if (!set.estimateMode) {
         report(Stage::Calibrating);
-        calibrateDebevec(aligned, set.times, response);
+        if (calibrateDebevec(aligned, set.times, response))
+            response = soundResponse(aligned, set.times, response);
     }
 
     report(Stage::Merging);
@@ -220,7 +252,14 @@ void IQHDREngine::note(const QString &line) const
 {
     qDebug().noquote() << line;
     if (m_noteObserver)
-        m_noteObserver(line);
+        m_noteObserver(line, false);
+}
+
+void IQHDREngine::warn(const QString &line) const
+{
+    qDebug().noquote() << line;
+    if (m_noteObserver)
+        m_noteObserver(line, true);
 }
 
 void IQHDREngine::report(Stage stage, int index) const

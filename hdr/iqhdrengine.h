@@ -39,8 +39,10 @@ public:
     // photos in the set. It sees the work, it cannot change it.
     using ProgressObserver = std::function<void(Stage stage, int index, int count)>;
     // Called with each diagnostic line about the merge that a user may want to see (the shift
-    // of every photo, a calibration that was not trusted); the line also goes to qDebug.
-    using NoteObserver = std::function<void(const QString &note)>;
+    // of every photo, a calibration that was not trusted); the line also goes to qDebug. A
+    // warning says the picture is made in a lesser way (a linear response in place of the
+    // calibrated one).
+    using NoteObserver = std::function<void(const QString &note, bool warning)>;
 
     // The two heavy stages. By default our fused forms of the library's Debevec merge and
     // Reinhard tone mapping; exchangeable for tests and comparisons.
@@ -85,6 +87,11 @@ private:
     IQHDREngine();
     void report(Stage stage, int index = 0) const;
     void note(const QString &line) const;
+    void warn(const QString &line) const;
+    // The calibrated response where it passes its checks; else one recovered from samples chosen
+    // for the purpose where that one passes; else an empty (linear) response, with a warning.
+    cv::Mat soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
+                          const cv::Mat &response) const;
 
     QVector<IQExposureItem> m_items;
     cv::Mat m_hdr;

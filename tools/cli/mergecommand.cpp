@@ -169,7 +169,14 @@ int runMerge(const QStringList &arguments)
             lastRead = index;
         progress(stageText(stage, index, count, photos));
     });
-    engine->setNoteObserver([&](const QString &line) { progress(line); });
+    // A warning is no progress line: it says the picture is not what it could be, so it is
+    // printed even when quiet.
+    engine->setNoteObserver([&](const QString &line, bool warning) {
+        if (warning)
+            printError(QString("merge: %1").arg(line));
+        else
+            progress(line);
+    });
     engine->setFiles(photos);
 
     int code = 0;
