@@ -203,6 +203,11 @@ int runMerge(const QStringList &arguments)
         printError(photos.value(lastRead));
         return CliSizeMismatch;
     }
+    if (code == IQHDREngine::NoCommonArea) {
+        engine->clear();
+        printError(catalogueText("IDS_NO_COMMON_AREA"));
+        return CliFailed;
+    }
     if (picture.isNull()) {
         engine->clear();
         printError(catalogueText("IDS_ERROR"));
