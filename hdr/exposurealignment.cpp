@@ -17,7 +17,8 @@ constexpr int ExcludeRange = 4;
 // nearly black or nearly white frame), and the search can lower its count of differences just by
 // moving the few usable pixels away from the other picture's.
 constexpr double MinUsableShare = 0.10;
-// So a shift must not shrink the set of pixels both pictures take part in by more than this...
+// So a shift must leave at least that share of pixels compared, must not shrink the set of pixels
+// both pictures take part in by more than this...
 constexpr double MinComparedKept = 0.5;
 // ...the bitmaps must agree at the shift (those of one scene differ in few of the compared pixels,
 // those of barely related frames in nearly half)...
@@ -66,8 +67,11 @@ Link judge(const MtbPyramid &a, bool aDegenerate, const MtbPyramid &b, bool bDeg
     if (link.sound || aDegenerate || bDegenerate)
         return link;
     const MtbComparison unshifted = mtbCompare(a[0], b[0], cv::Point(0, 0));
-    link.sound = double(atShift.compared) >= MinComparedKept * double(unshifted.compared) &&
-                 link.mismatch <= MaxMismatch && link.mismatch <= (1.0 - MinGain) * mismatchOf(unshifted);
+    // Strictly better: where the unshifted bitmaps agree everywhere, no shift can be clearly better.
+    const double pixels = double(a[0].rows) * double(a[0].cols);
+    link.sound = double(atShift.compared) >= MinUsableShare * pixels &&
+                 double(atShift.compared) >= MinComparedKept * double(unshifted.compared) &&
+                 link.mismatch <= MaxMismatch && link.mismatch < (1.0 - MinGain) * mismatchOf(unshifted);
     return link;
 }
 

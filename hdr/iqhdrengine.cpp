@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int MinCalibrationSide = 16;
+
 struct DecodedPicture
 {
     bool read = false;
@@ -168,8 +170,10 @@ cv::Mat IQHDREngine::soundResponse(const std::vector<cv::Mat> &aligned, const st
     };
     if (check.sound)
         return response;
-    note(QString("Calibration: the response from 70 samples is not trusted (%1: %2); sampling again")
-             .arg(QString::fromStdString(check.reason), figures(check)));
+    if (!response.empty()) {
+        note(QString("Calibration: the response from 70 samples is not trusted (%1: %2); sampling again")
+                 .arg(QString::fromStdString(check.reason), figures(check)));
+    }
     cv::Mat resampled;
     if (calibrateDebevecSampled(aligned, times, resampled)) {
         const ResponseCheck again = checkResponse(resampled);
@@ -213,7 +217,12 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
     cv::Mat response;
     if (!set.estimateMode) {
         report(Stage::Calibrating);
-        if (calibrateDebevec(aligned, set.times, response))
+        // The library's grid of 70 samples does not fit in a picture of a few rows or columns (it
+        // reads past the pixels); such a picture goes straight to our own sampling.
+        const cv::Size size = aligned.front().size();
+        if (std::min(size.width, size.height) < MinCalibrationSide)
+            response = soundResponse(aligned, set.times, cv::Mat());
+        else if (calibrateDebevec(aligned, set.times, response))
             response = soundResponse(aligned, set.times, response);
     }
 

@@ -14,6 +14,8 @@ constexpr double MaxFall = 0.02;
 // calibrations of real sets stay within about 0.14 here, those that tint within 0.24 to 0.3.
 constexpr double MaxChannelSpread = 0.2;
 constexpr int SpreadFrom = 112;
+// A camera's curve spans a few dozen stops at most; beyond this the merge's exponential overflows.
+constexpr double MaxLogResponse = 20.0;
 constexpr int SpreadTo = 144;
 
 // Sample selection: a sample must be well exposed (every channel within these bounds) in at least
@@ -114,8 +116,8 @@ ResponseCheck checkResponse(const cv::Mat &response)
     for (int z = 0; z < Levels; ++z) {
         const cv::Vec3f value = response.at<cv::Vec3f>(z);
         for (int c = 0; c < 3; ++c) {
-            if (!(value[c] > 0.0f) || !std::isfinite(value[c])) {
-                check.reason = "the response is not positive everywhere";
+            if (!(value[c] > 0.0f) || !std::isfinite(value[c]) || std::fabs(std::log(double(value[c]))) > MaxLogResponse) {
+                check.reason = "the response is not positive and finite everywhere";
                 return check;
             }
             logs[size_t(z)][size_t(c)] = std::log(double(value[c]));
