@@ -227,6 +227,8 @@ QString MainWindow::mergeErrorText(int errorCode) const
         return tr("IDS_SAME_SIZE");
     if (errorCode == -1)
         return tr("IDS_READ_FAILED");
+    if (errorCode == -3)
+        return tr("IDS_NO_COMMON_AREA");
     return tr("IDS_ERROR");
 }
 

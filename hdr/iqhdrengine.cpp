@@ -1,7 +1,8 @@
 #include "iqhdrengine.h"
 
-#include "alignindexmtbimpl.h"
 #include "exposureestimate.h"
+#include "responsecheck.h"
+#include "exposurealignment.h"
 #include "hdrmerge.h"
 #include "imageconversion.h"
 #include "imagereading.h"
@@ -20,6 +21,8 @@
 #include <set>
 
 namespace {
+
+constexpr int MinCalibrationSide = 16;
 
 struct DecodedPicture
 {
@@ -75,7 +78,9 @@ int IQHDREngine::createHDR()
     const int result = readExposureSet(set);
     if (result != Success)
         return result;
-    mergeExposureSet(set);
+    const int merged = mergeExposureSet(set);
+    if (merged != Success)
+        return merged;
     m_computed = true;
     return Success;
 }
@@ -155,22 +160,76 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     return Success;
 }
 
-void IQHDREngine::mergeExposureSet(IQExposureSet &set)
+cv::Mat IQHDREngine::soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
+                                   const cv::Mat &response) const
+{
+    const ResponseCheck check = checkResponse(response);
+    const auto figures = [](const ResponseCheck &c) {
+        return QString("largest fall %1, channel spread %2")
+            .arg(c.largestFall, 0, 'f', 3)
+            .arg(c.channelSpread, 0, 'f', 3);
+    };
+    if (check.sound)
+        return response;
+    if (!response.empty()) {
+        note(QString("Calibration: the response from 70 samples is not trusted (%1: %2); sampling again")
+                 .arg(QString::fromStdString(check.reason), figures(check)));
+    }
+    cv::Mat resampled;
+    if (calibrateDebevecSampled(aligned, times, resampled)) {
+        const ResponseCheck again = checkResponse(resampled);
+        if (again.sound) {
+            note(QString("Calibration: the response from well-exposed smooth samples is used (%1)")
+                     .arg(figures(again)));
+            return resampled;
+        }
+        warn(QString("Calibration failed its checks (%1: %2); merging with a linear response")
+                 .arg(QString::fromStdString(again.reason), figures(again)));
+    } else {
+        warn(QString("Calibration failed its checks (too few usable sample pixels); merging with a "
+                     "linear response"));
+    }
+    return cv::Mat();
+}
+
+int IQHDREngine::mergeExposureSet(IQExposureSet &set)
 {
     report(Stage::Aligning);
     std::vector<cv::Mat> aligned;
-    cv::createAlignIndexMTB(6, 4, true, set.referenceIndex)->process(set.images, aligned);
+    std::vector<FrameShift> shifts;
+    const bool overlap = alignExposures(set.images, set.referenceIndex, aligned, shifts);
+    for (size_t i = 0; i < shifts.size(); ++i) {
+        const FrameShift &shift = shifts[i];
+        note(QString("Shift of photo %1 (%2 s): (%3, %4) %5; found (%6, %7), bitmaps differ in %8 %")
+                 .arg(i + 1)
+                 .arg(double(set.times[i]))
+                 .arg(shift.applied.x)
+                 .arg(shift.applied.y)
+                 .arg(shiftVerdictName(shift.verdict))
+                 .arg(shift.found.x)
+                 .arg(shift.found.y)
+                 .arg(100.0 * shift.mismatch, 0, 'f', 1));
+    }
     // Unshifted pictures live on in aligned; the sources of shifted ones are done with.
     set.images.clear();
+    if (!overlap)
+        return NoCommonArea;
 
     cv::Mat response;
     if (!set.estimateMode) {
         report(Stage::Calibrating);
-        calibrateDebevec(aligned, set.times, response);
+        // The library's grid of 70 samples does not fit in a picture of a few rows or columns (it
+        // reads past the pixels); such a picture goes straight to our own sampling.
+        const cv::Size size = aligned.front().size();
+        if (std::min(size.width, size.height) < MinCalibrationSide)
+            response = soundResponse(aligned, set.times, cv::Mat());
+        else if (calibrateDebevec(aligned, set.times, response))
+            response = soundResponse(aligned, set.times, response);
     }
 
     report(Stage::Merging);
     m_merge(aligned, set.times, response, m_hdr);
+    return Success;
 }
 
 QImage IQHDREngine::toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt)
@@ -202,6 +261,20 @@ void IQHDREngine::setMergeStage(MergeStage stage)
 void IQHDREngine::setToneMapStage(ToneMapStage stage)
 {
     m_toneMap = stage ? std::move(stage) : ToneMapStage(toneMapReinhardFused);
+}
+
+void IQHDREngine::note(const QString &line) const
+{
+    qDebug().noquote() << line;
+    if (m_noteObserver)
+        m_noteObserver(line, false);
+}
+
+void IQHDREngine::warn(const QString &line) const
+{
+    qDebug().noquote() << line;
+    if (m_noteObserver)
+        m_noteObserver(line, true);
 }
 
 void IQHDREngine::report(Stage stage, int index) const

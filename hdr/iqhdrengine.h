@@ -23,7 +23,9 @@ public:
     {
         Success = 0,
         ReadFailed = -1,
-        SizeMismatch = -2
+        SizeMismatch = -2,
+        // The aligned photos have no area in common.
+        NoCommonArea = -3
     };
 
     enum class Stage
@@ -37,6 +39,11 @@ public:
     // Called on the thread that runs the engine, before each stage; count is the number of
     // photos in the set. It sees the work, it cannot change it.
     using ProgressObserver = std::function<void(Stage stage, int index, int count)>;
+    // Called with each diagnostic line about the merge that a user may want to see (the shift
+    // of every photo, a calibration that was not trusted); the line also goes to qDebug. A
+    // warning says the picture is made in a lesser way (a linear response in place of the
+    // calibrated one).
+    using NoteObserver = std::function<void(const QString &note, bool warning)>;
 
     // The two heavy stages. By default our fused forms of the library's Debevec merge and
     // Reinhard tone mapping; exchangeable for tests and comparisons.
@@ -53,7 +60,7 @@ public:
 
     // Replaces the photo set and forgets any map; every exposure starts at 0.
     void setFiles(const QStringList &files);
-    // Success, ReadFailed or SizeMismatch. Returns Success at once while a map is computed.
+    // Success, ReadFailed, SizeMismatch or NoCommonArea. Returns Success at once while a map is computed.
     int createHDR();
     // The radiance map as QImage::Format_RGB888; null when there is no map.
     QImage toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt);
@@ -69,22 +76,31 @@ public:
     // The two halves of createHDR. readExposureSet: exposure values (EXIF times when every
     // readable file has a distinct one, else brightness estimates), decoding, the size check,
     // the order and the reference picture; returns a Result. mergeExposureSet: alignment,
-    // calibration (EXIF mode only) and the merge into hdr(); it consumes the set's pictures.
+    // calibration (EXIF mode only) and the merge into hdr(); it consumes the set's pictures and
+    // returns Success or NoCommonArea.
     int readExposureSet(IQExposureSet &set);
-    void mergeExposureSet(IQExposureSet &set);
+    int mergeExposureSet(IQExposureSet &set);
 
     void setProgressObserver(ProgressObserver observer) { m_observer = std::move(observer); }
+    void setNoteObserver(NoteObserver observer) { m_noteObserver = std::move(observer); }
     // An empty function restores the default stage.
     void setMergeStage(MergeStage stage);
     void setToneMapStage(ToneMapStage stage);
 
 private:
     void report(Stage stage, int index = 0) const;
+    void note(const QString &line) const;
+    void warn(const QString &line) const;
+    // The calibrated response where it passes its checks; else one recovered from samples chosen
+    // for the purpose where that one passes; else an empty (linear) response, with a warning.
+    cv::Mat soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
+                          const cv::Mat &response) const;
 
     QVector<IQExposureItem> m_items;
     cv::Mat m_hdr;
     bool m_computed = false;
     ProgressObserver m_observer;
+    NoteObserver m_noteObserver;
     MergeStage m_merge;
     ToneMapStage m_toneMap;
 };

@@ -272,6 +272,46 @@ std::array<int64_t, 9> mtbCandidateErrors(const MtbBitmap &a, const MtbBitmap &b
     });
 }
 
+MtbComparison mtbCompare(const MtbBitmap &a, const MtbBitmap &b, cv::Point shift)
+{
+    CV_Assert(a.rows == b.rows && a.cols == b.cols);
+    MtbComparison total;
+    if (a.rows == 0 || a.cols == 0 || std::abs(shift.x) >= a.cols || std::abs(shift.y) >= a.rows)
+        return total;
+    const int words = a.wordsPerRow;
+    const int firstRow = std::max(0, -shift.y);
+    const int lastRow = std::min(b.rows, a.rows - shift.y);
+    // Differences and compared pixels, summed per band in band order.
+    const std::array<int64_t, 2> sums = tvx::sumOverRowBands<int64_t, 2>(
+        lastRow - firstRow, BandRows, [&](int rowBegin, int rowEnd, std::array<int64_t, 2> &counts) {
+            std::vector<uint64_t> scratch(2 * size_t(words));
+            uint64_t *shiftedTb = scratch.data();
+            uint64_t *shiftedEb = scratch.data() + words;
+            for (int row = firstRow + rowBegin; row < firstRow + rowEnd; ++row) {
+                shiftRow(b.thresholdRow(row), words, shift.x, shiftedTb);
+                shiftRow(b.exclusionRow(row), words, shift.x, shiftedEb);
+                const uint64_t *tbA = a.thresholdRow(row + shift.y);
+                const uint64_t *ebA = a.exclusionRow(row + shift.y);
+                for (int k = 0; k < words; ++k) {
+                    const uint64_t both = ebA[k] & shiftedEb[k];
+                    counts[1] += popcount64(both);
+                    counts[0] += popcount64((tbA[k] ^ shiftedTb[k]) & both);
+                }
+            }
+        });
+    total.differences = sums[0];
+    total.compared = sums[1];
+    return total;
+}
+
+int64_t mtbUsablePixels(const MtbBitmap &bitmap)
+{
+    int64_t count = 0;
+    for (uint64_t word : bitmap.exclusion)
+        count += popcount64(word);
+    return count;
+}
+
 cv::Point mtbSearch(const MtbPyramid &a, const MtbPyramid &b)
 {
     CV_Assert(a.size() == b.size());

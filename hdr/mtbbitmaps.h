@@ -47,6 +47,20 @@ MtbPyramid buildMtbPyramid(const cv::Mat &grey, int maxLevel, int excludeRange,
 // displaced by the candidate with zero fill. Index (dx + 1) * 3 + (dy + 1).
 std::array<int64_t, 9> mtbCandidateErrors(const MtbBitmap &a, const MtbBitmap &b, cv::Point shift);
 
+// How well picture b displaced by shift matches picture a at one level: compared is the number of
+// pixels set in eb_a AND eb_b' (both clear of their exclusion band), differences the number of
+// those whose tb differ. The search minimises differences alone; their share of compared is what
+// tells a real match from noise.
+struct MtbComparison
+{
+    int64_t differences = 0;
+    int64_t compared = 0;
+};
+MtbComparison mtbCompare(const MtbBitmap &a, const MtbBitmap &b, cv::Point shift);
+
+// Pixels of a level that lie outside the exclusion band.
+int64_t mtbUsablePixels(const MtbBitmap &bitmap);
+
 // Coarse-to-fine search of the shift that moves picture b onto picture a; both pyramids have
 // the same number of levels and the same sizes. Ties go to the candidate met first with dx in
 // the outer and dy in the inner loop, both ascending.

@@ -94,6 +94,11 @@
         <translation>عذرًا، يجب أن تكون دقة جميع الصور في المجموعة متطابقة.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>عذرًا، تعذّرت محاذاة الصور: عند تركيبها فوق بعضها لا توجد بينها منطقة مشتركة.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>تعذّر فتح الصورة المحددة. فهي إما تالفة وإما غير مدعومة.</translation>

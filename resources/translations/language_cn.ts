@@ -94,6 +94,11 @@
         <translation>抱歉，组中每张照片的分辨率必须相同。</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>抱歉，无法对齐这些照片：将它们相互重叠后没有共同的区域。</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>无法打开所选图像。该图像已损坏或不受支持。</translation>

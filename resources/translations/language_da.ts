@@ -94,6 +94,11 @@
         <translation>Beklager, alle fotos i serien skal have samme opløsning.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Billederne kunne desværre ikke justeres: lagt oven på hinanden har de intet fælles område.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>Det valgte billede kan ikke åbnes. Det er enten beskadiget eller understøttes ikke.</translation>

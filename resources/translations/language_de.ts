@@ -94,6 +94,11 @@
         <translation>Leider müssen alle Fotos der Serie dieselbe Auflösung haben.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Leider ließen sich die Fotos nicht ausrichten: Übereinandergelegt haben sie keinen gemeinsamen Bereich.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>Das ausgewählte Bild kann nicht geöffnet werden. Es ist beschädigt oder wird nicht unterstützt.</translation>

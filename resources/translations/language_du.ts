@@ -94,6 +94,11 @@
         <translation>Helaas, alle foto's in de reeks moeten dezelfde resolutie hebben.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Helaas konden de foto’s niet worden uitgelijnd: over elkaar gelegd hebben ze geen gemeenschappelijk gebied.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>De geselecteerde afbeelding kan niet worden geopend. Deze is beschadigd of wordt niet ondersteund.</translation>

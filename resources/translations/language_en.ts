@@ -94,6 +94,11 @@
         <translation>Sorry, the source images resolution must be the same for each photo in the set.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Sorry, the photos could not be aligned: once shifted onto each other they have no area in common.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>The selected image cannot be opened. It is either damaged or unsupported.</translation>

@@ -94,6 +94,11 @@
         <translation>Désolé, toutes les photos de la série doivent avoir la même résolution.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Désolé, les photos n’ont pas pu être alignées : une fois superposées, elles n’ont aucune zone commune.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>L’image sélectionnée ne peut pas être ouverte. Elle est endommagée ou n’est pas prise en charge.</translation>

@@ -94,6 +94,11 @@
         <translation>Λυπούμαστε, όλες οι φωτογραφίες της σειράς πρέπει να έχουν την ίδια ανάλυση.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Δυστυχώς οι φωτογραφίες δεν ήταν δυνατό να ευθυγραμμιστούν: όταν τοποθετηθούν η μία πάνω στην άλλη δεν έχουν κοινή περιοχή.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>Δεν είναι δυνατό το άνοιγμα της επιλεγμένης εικόνας. Είναι κατεστραμμένη ή δεν υποστηρίζεται.</translation>

@@ -94,6 +94,11 @@
         <translation>Spiacenti, tutte le foto della serie devono avere la stessa risoluzione.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Spiacenti, non è stato possibile allineare le foto: sovrapposte non hanno alcuna area in comune.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>Impossibile aprire l’immagine selezionata. È danneggiata o non supportata.</translation>

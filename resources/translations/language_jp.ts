@@ -94,6 +94,11 @@
         <translation>申し訳ありません。セット内のすべての写真の解像度が同じである必要があります。</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>写真を位置合わせできませんでした。重ね合わせると共通する範囲がありません。</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>選択した画像を開けません。画像が破損しているか、サポートされていない形式です。</translation>

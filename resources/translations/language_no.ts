@@ -94,6 +94,11 @@
         <translation>Beklager, alle bildene i serien må ha samme oppløsning.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Bildene kunne dessverre ikke justeres: lagt over hverandre har de ikke noe felles område.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>Det valgte bildet kan ikke åpnes. Det er enten skadet eller støttes ikke.</translation>

@@ -94,6 +94,11 @@
         <translation>Desculpe, todas as fotos do conjunto precisam ter a mesma resolução.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Desculpe, não foi possível alinhar as fotos: sobrepostas, elas não têm nenhuma área em comum.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>Não é possível abrir a imagem selecionada. Ela está danificada ou não é compatível.</translation>

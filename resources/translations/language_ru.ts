@@ -94,6 +94,11 @@
         <translation>К сожалению, все фотографии серии должны иметь одинаковое разрешение.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>К сожалению, фотографии не удалось выровнять: после совмещения у них нет общей области.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>Не удаётся открыть выбранное изображение. Оно повреждено или не поддерживается.</translation>

@@ -94,6 +94,11 @@
         <translation>Lo sentimos, todas las fotos del conjunto deben tener la misma resolución.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Lo sentimos, no se pudieron alinear las fotos: al superponerlas no tienen ninguna zona en común.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>No se puede abrir la imagen seleccionada. Está dañada o no es compatible.</translation>

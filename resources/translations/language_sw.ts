@@ -94,6 +94,11 @@
         <translation>Tyvärr måste alla foton i serien ha samma upplösning.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Tyvärr gick det inte att justera fotona: lagda över varandra har de inget gemensamt område.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>Den valda bilden kan inte öppnas. Den är antingen skadad eller stöds inte.</translation>

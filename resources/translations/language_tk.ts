@@ -94,6 +94,11 @@
         <translation>Üzgünüz, setteki tüm fotoğrafların çözünürlüğü aynı olmalıdır.</translation>
     </message>
     <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Merge error</extracomment>
+        <translation>Üzgünüz, fotoğraflar hizalanamadı: üst üste getirildiklerinde ortak bir alanları kalmıyor.</translation>
+    </message>
+    <message>
         <source>IDS_READ_FAILED</source>
         <extracomment>Merge error</extracomment>
         <translation>Seçilen görüntü açılamıyor. Görüntü hasarlı ya da desteklenmiyor.</translation>

@@ -174,6 +174,9 @@ void TestMainWindow::mergeErrorText_data()
                                      "the set.";
     QTest::newRow("unreadable") << -1
                                 << "The selected image cannot be opened. It is either damaged or unsupported.";
+    QTest::newRow("no common area") << -3
+                                    << "Sorry, the photos could not be aligned: once shifted onto each other "
+                                       "they have no area in common.";
     QTest::newRow("no picture with code 0") << 0 << "Unable to create HDR.";
     QTest::newRow("other code") << -7 << "Unable to create HDR.";
 }

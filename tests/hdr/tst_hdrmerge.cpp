@@ -440,12 +440,13 @@ void TestHdrMerge::resultBytesAreRgb()
 
 void TestHdrMerge::croppedMapKeepsItsSize()
 {
-    // The memorial set is cropped by its alignment; the picture has the map's size.
+    // The room set is cropped by its alignment (its 1/30 s frame sits a row off); the picture has
+    // the map's size.
     IQHDREngine *engine = IQHDREngine::instance();
-    engine->setFiles(bracketFiles("memorial"));
+    engine->setFiles(bracketFiles("room"));
     QCOMPARE(engine->createHDR(), 0);
     const cv::Size mapSize = engine->hdr().size();
-    QVERIFY(mapSize.width < 512 && mapSize.height < 768);
+    QVERIFY(mapSize.width <= 640 && mapSize.height < 427);
     const QImage image = engine->toneMap(1.5f, 0.0f, 0.0f, 0.0f);
     QCOMPARE(image.size(), QSize(mapSize.width, mapSize.height));
     const ByteAgreement agreement = compareBytes(imageBytes(image), libraryToneMap(engine->hdr()));

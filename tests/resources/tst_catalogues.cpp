@@ -41,6 +41,8 @@ const Message messages[] = {
     {"MainWindow", "IDS_DONT_SAVE", "Don't Save"},
     {"MainWindow", "IDS_SAME_SIZE",
      "Sorry, the source images resolution must be the same for each photo in the set."},
+    {"MainWindow", "IDS_NO_COMMON_AREA",
+     "Sorry, the photos could not be aligned: once shifted onto each other they have no area in common."},
     {"MainWindow", "IDS_READ_FAILED",
      "The selected image cannot be opened. It is either damaged or unsupported."},
     {"MainWindow", "IDS_ERROR", "Unable to create HDR."},

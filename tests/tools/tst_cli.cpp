@@ -48,6 +48,15 @@ Run runTool(const QStringList &arguments, const QString &workingDirectory = QStr
     return run;
 }
 
+// The starts of the alignment's lines, one per photo.
+QStringList shifts(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QString("Shift of photo %1 (").arg(i);
+    return lines;
+}
+
 QStringList bracketFiles(const QDir &testData, const QString &set)
 {
     const QDir dir(testData.filePath("brackets/" + set));
@@ -250,14 +259,17 @@ void TestCli::mergeMatchesEngine_data()
     const QStringList reading{"Reading photo 1 of 3: ", "Reading photo 2 of 3: ", "Reading photo 3 of 3: "};
     QTest::newRow("ghost, EXIF mode, default output")
         << "ghost" << QStringList() << "merged.png"
-        << reading + QStringList{"Aligning", "Calibrating the camera response", "Merging", "Tone mapping",
-                                 "Writing merged.png"};
+        << reading +
+               QStringList{"Aligning", "Shift of photo 1 (0.01 s): (0, 0) kept",
+                           "Shift of photo 2 (0.04 s): (0, 0) reference", "Shift of photo 3 (0.166667 s): (0, 0) kept",
+                           "Calibrating the camera response", "Merging", "Tone mapping", "Writing merged.png"};
     QStringList memorialReading;
     for (int i = 1; i <= 5; ++i)
         memorialReading << QString("Reading photo %1 of 5: ").arg(i);
     QTest::newRow("memorial, estimate mode, cropped, BMP")
         << "memorial" << QStringList{"-o", "out.bmp"} << "out.bmp"
-        << memorialReading + QStringList{"Aligning", "Merging", "Tone mapping", "Writing out.bmp"};
+        << memorialReading + QStringList{"Aligning"} + shifts(5) +
+               QStringList{"Merging", "Tone mapping", "Writing out.bmp"};
     QTest::newRow("ghost, --quiet") << "ghost" << QStringList{"--quiet", "--output", "quiet.png"}
                                     << "quiet.png" << QStringList();
 }

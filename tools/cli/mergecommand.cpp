@@ -170,6 +170,14 @@ int runMerge(const QStringList &arguments)
             lastRead = index;
         progress(stageText(stage, index, count, photos));
     });
+    // A warning is no progress line: it says the picture is not what it could be, so it is
+    // printed even when quiet.
+    engine->setNoteObserver([&](const QString &line, bool warning) {
+        if (warning)
+            printError(QString("merge: %1").arg(line));
+        else
+            progress(line);
+    });
     engine->setFiles(photos);
 
     int code = 0;
@@ -195,6 +203,11 @@ int runMerge(const QStringList &arguments)
         printError(catalogueText("IDS_SAME_SIZE"));
         printError(photos.value(lastRead));
         return CliSizeMismatch;
+    }
+    if (code == IQHDREngine::NoCommonArea) {
+        engine->clear();
+        printError(catalogueText("IDS_NO_COMMON_AREA"));
+        return CliFailed;
     }
     if (picture.isNull()) {
         engine->clear();

@@ -1,0 +1,39 @@
+#ifndef RESPONSECHECK_H
+#define RESPONSECHECK_H
+
+#include <opencv2/core.hpp>
+
+#include <string>
+#include <vector>
+
+// Whether a recovered camera response (256 x 1, 32-bit float, 3 channels) can be trusted.
+//
+// A camera's response rises with the light: a curve that falls anywhere maps two different
+// radiances to one byte and back to the wrong one, which shows as solarised bands. The bytes of a
+// white-balanced photo are grey where the scene is grey, so the three channels' curves agree in
+// the middle of the range; where they part, every pixel there takes a tint.
+struct ResponseCheck
+{
+    bool sound = false;
+    // Largest fall of a channel's log response below its running maximum, over bytes 1 ... 255.
+    double largestFall = 0.0;
+    // Largest distance of a channel's log response from the three's mean over bytes 112 ... 144.
+    double channelSpread = 0.0;
+    std::string reason; // empty when sound
+};
+
+ResponseCheck checkResponse(const cv::Mat &response);
+
+// Debevec's least-squares recovery of the response, as cv::CalibrateDebevec solves it (triangle
+// weights, g(128) = 0, smoothness lambda), from sample pixels chosen for the job: taken from the
+// pictures' own rows (so a cropped view samples where it shows), where the picture is smooth (so
+// that a pixel of misregistration changes nothing) and whose bytes never fall as the exposure
+// grows (so that a moving object is not sampled), well exposed in at least two pictures (one
+// picture alone says nothing of the curve's shape), spread evenly over the grey levels of the middle
+// picture, and as many as the number of pictures needs to tie every byte level down (at least 100,
+// and at least 512 / (pictures - 1)). Pictures: 8-bit B, G, R, one size; times ascending.
+// Returns false, response untouched, when too few sample pixels qualify.
+bool calibrateDebevecSampled(const std::vector<cv::Mat> &images, const std::vector<float> &times,
+                             cv::Mat &response, float lambda = 10.0f);
+
+#endif // RESPONSECHECK_H
