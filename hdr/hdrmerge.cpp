@@ -3,6 +3,8 @@
 #include "rowbands.h"
 
 #include <QDebug>
+
+#include <algorithm>
 #include <opencv2/core/hal/hal.hpp>
 #include <opencv2/photo.hpp>
 
@@ -14,7 +16,8 @@ constexpr int Levels = 256;
 
 } // namespace
 
-bool debevecMergeSplittable(const std::vector<cv::Mat> &images, const std::vector<float> &times, const cv::Mat &response)
+bool debevecMergeSplittable(const std::vector<cv::Mat> &images, const std::vector<float> &times,
+                            const cv::Mat &response)
 {
     if (images.empty() || images.size() != times.size())
         return false;
@@ -42,30 +45,87 @@ cv::Mat linearResponse()
     return response;
 }
 
+constexpr int ClippedHigh = 250; // a channel at or above this is (nearly) white
+constexpr int ClippedLow = 5;    // one at or below this, black
+
+// The weights of one pixel's photos when photos clipped in some channel would decide it; false
+// when they would not, and the library's weights stand. The photos clipped in no channel then
+// decide alone; where every photo is clipped somewhere, the one the library weighs most (the
+// least clipped) decides alone.
+bool guardedWeights(const std::vector<const uchar *> &pixels, const float *weight, float third,
+                    float *weights)
+{
+    const size_t count = pixels.size();
+    float clippedSum = 0.0f, wellSum = 0.0f;
+    bool anyClipped = false;
+    size_t heaviest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uchar *p = pixels[i];
+        float w = weight[p[0]];
+        w += weight[p[1]];
+        w += weight[p[2]];
+        w = w * third;
+        weights[i] = w;
+        const bool clipped =
+            std::max({p[0], p[1], p[2]}) >= ClippedHigh || std::min({p[0], p[1], p[2]}) <= ClippedLow;
+        anyClipped = anyClipped || clipped;
+        (clipped ? clippedSum : wellSum) += w;
+        if (w > weights[heaviest])
+            heaviest = i;
+    }
+    if (!anyClipped || clippedSum <= wellSum)
+        return false;
+    if (wellSum == 0.0f) {
+        for (size_t i = 0; i < count; ++i)
+            weights[i] = i == heaviest ? 1.0f : 0.0f;
+        return true;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const uchar *p = pixels[i];
+        if (std::max({p[0], p[1], p[2]}) >= ClippedHigh || std::min({p[0], p[1], p[2]}) <= ClippedLow)
+            weights[i] = 0.0f;
+    }
+    return true;
+}
+
 // One band of rows: out = exp(sum_i w_i (log f(z) - log t_i) / sum_i w_i), channel by channel.
 // logTerms holds log f(z) - log t_i for every picture i, byte z and channel, as the library
-// subtracts them; weight the triangle weight of a byte.
+// subtracts them; weight the triangle weight of a byte. With a guard, pixels that clipped photos
+// would decide take the weights of guardedWeights instead.
 void mergeRows(const std::vector<cv::Mat> &images, const float *weight, const float *logTerms, cv::Mat &out,
-               int rowBegin, int rowEnd)
+               int rowBegin, int rowEnd, bool guard)
 {
     const size_t count = images.size();
     const int cols = out.cols;
     // The library scales the channel sum by 1/3 as a float; dividing by 3 would differ in the last bit.
     const float third = float(1.0 / 3);
     std::vector<const uchar *> rows(count);
+    std::vector<const uchar *> pixels(count);
+    std::vector<float> guarded(count);
     for (int y = rowBegin; y < rowEnd; ++y) {
         for (size_t i = 0; i < count; ++i)
             rows[i] = images[i].ptr<uchar>(y);
         float *dst = out.ptr<float>(y);
         for (int x = 0; x < cols; ++x) {
+            bool useGuarded = false;
+            if (guard) {
+                for (size_t i = 0; i < count; ++i)
+                    pixels[i] = rows[i] + 3 * x;
+                useGuarded = guardedWeights(pixels, weight, third, guarded.data());
+            }
             float weightSum = 0.0f, sum0 = 0.0f, sum1 = 0.0f, sum2 = 0.0f;
             for (size_t i = 0; i < count; ++i) {
                 const uchar *p = rows[i] + 3 * x;
                 const float *terms = logTerms + i * 3 * Levels;
-                float w = weight[p[0]];
-                w += weight[p[1]];
-                w += weight[p[2]];
-                w = w * third;
+                float w;
+                if (useGuarded) {
+                    w = guarded[i];
+                } else {
+                    w = weight[p[0]];
+                    w += weight[p[1]];
+                    w += weight[p[2]];
+                    w = w * third;
+                }
                 sum0 += w * terms[3 * p[0]];
                 sum1 += w * terms[3 * p[1] + 1];
                 sum2 += w * terms[3 * p[2] + 2];
@@ -95,7 +155,7 @@ bool calibrateDebevec(const std::vector<cv::Mat> &images, const std::vector<floa
 }
 
 void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<float> &times,
-                       const cv::Mat &response, cv::Mat &hdr)
+                       const cv::Mat &response, cv::Mat &hdr, ClippedPhotos clipped)
 {
     if (!debevecMergeSplittable(images, times, response) || images.front().channels() != 3) {
         // The library call raises its own error for what it refuses.
@@ -121,9 +181,11 @@ void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<flo
         }
     }
 
+    const bool guarding = clipped == ClippedPhotos::Distrusted;
+
     cv::Mat result(images.front().size(), CV_32FC3);
     tvx::forEachRowBand(result.rows, FusedBandRows, [&](int, int rowBegin, int rowEnd) {
-        mergeRows(images, weight, logTerms.data(), result, rowBegin, rowEnd);
+        mergeRows(images, weight, logTerms.data(), result, rowBegin, rowEnd, guarding);
     });
     hdr = result;
 }

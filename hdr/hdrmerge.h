@@ -10,9 +10,9 @@
 // diagnostic line and response left as it was, when the library raises an error.
 bool calibrateDebevec(const std::vector<cv::Mat> &images, const std::vector<float> &times, cv::Mat &response);
 
-// Debevec merge into a 32-bit float radiance map, computed by our own code in one fused pass over bands of rows on all cores, in
-// the library's single-precision arithmetic and order, with no full-size temporaries beyond the
-// result. Per pixel: the weight is the mean of the three channels' triangle weights (z + 1 below
+// Debevec merge into a 32-bit float radiance map, computed by our own code in one fused pass over bands of
+// rows on all cores, in the library's single-precision arithmetic and order, with no full-size temporaries
+// beyond the result. Per pixel: the weight is the mean of the three channels' triangle weights (z + 1 below
 // 128, 256 - z from there), the radiance is exp(sum of weight x (log response - log time) /
 // sum of weights). The library's own exp and log routines are used and its rounding is kept
 // (the mean weight is the sum times the float 1/3, the sum is multiplied by the reciprocal of the
@@ -21,8 +21,21 @@ bool calibrateDebevec(const std::vector<cv::Mat> &images, const std::vector<floa
 // 5.9 s and the banded calls 0.6 to 1.3 s (tools/bench/hdr). Sets the library refuses (unequal counts, sizes
 // or types, a response that is not 256 x 1 of the pictures' channels) or that are not 8-bit B, G, R go to the
 // single cv::MergeDebevec call, which raises its own error.
+//
+// With ClippedPhotos::Distrusted, a pixel in which photos clipped there (some channel at 250 or
+// more, or at 5 or less) carry more weight than the photos clipped in no channel is merged from
+// the latter alone; where every photo is clipped in some channel, from the one the library weighs
+// most. The triangle weights give a clipped byte the least weight but never none, so without this
+// a highlight clipped in most photos is pulled down toward their 255 / t: dark holes in lamps.
+// Pixels that unclipped photos decide keep the library's bytes.
+enum class ClippedPhotos
+{
+    Weighted,  // as the library weighs them
+    Distrusted // as above
+};
 void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<float> &times,
-                       const cv::Mat &response, cv::Mat &hdr);
+                       const cv::Mat &response, cv::Mat &hdr,
+                       ClippedPhotos clipped = ClippedPhotos::Weighted);
 
 // True for sets the merge can split into bands of rows without changing the library's result or
 // its errors: equal counts, sizes and 8-bit types, and a response that is empty or 256 x 1 of the

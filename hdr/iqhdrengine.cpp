@@ -1,13 +1,13 @@
 #include "iqhdrengine.h"
 
-#include "exposureestimate.h"
-#include "responsecheck.h"
 #include "exposurealignment.h"
+#include "exposureestimate.h"
 #include "hdrmerge.h"
 #include "imageconversion.h"
 #include "imagereading.h"
 #include "iqexifrecord.h"
 #include "iqexposureframe.h"
+#include "responsecheck.h"
 #include "tonemapping.h"
 
 #include <QDebug>
@@ -165,9 +165,10 @@ cv::Mat IQHDREngine::soundResponse(const std::vector<cv::Mat> &aligned, const st
 {
     const ResponseCheck check = checkResponse(response);
     const auto figures = [](const ResponseCheck &c) {
-        return QString("largest fall %1, channel spread %2")
+        return QString("largest fall %1, channel spread %2 (%3 from byte 32 to 224)")
             .arg(c.largestFall, 0, 'f', 3)
-            .arg(c.channelSpread, 0, 'f', 3);
+            .arg(c.channelSpread, 0, 'f', 3)
+            .arg(c.wideSpread, 0, 'f', 3);
     };
     if (check.sound)
         return response;
@@ -177,9 +178,12 @@ cv::Mat IQHDREngine::soundResponse(const std::vector<cv::Mat> &aligned, const st
     }
     cv::Mat resampled;
     if (calibrateDebevecSampled(aligned, times, resampled)) {
+        // One curve for the three channels, so that their parting cannot tint the picture.
+        resampled = sharedResponse(resampled);
         const ResponseCheck again = checkResponse(resampled);
         if (again.sound) {
-            note(QString("Calibration: the response from well-exposed smooth samples is used (%1)")
+            note(QString("Calibration: one response for all channels from well-exposed smooth samples is "
+                         "used (%1)")
                      .arg(figures(again)));
             return resampled;
         }
@@ -214,6 +218,11 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
     set.images.clear();
     if (!overlap)
         return NoCommonArea;
+    // A set that passes every check keeps the merge it always had, to the byte; one that trips a
+    // check (a shift, the response) is merged without letting clipped photos decide a pixel.
+    m_setTrippedChecks = std::any_of(shifts.begin(), shifts.end(), [](const FrameShift &shift) {
+        return shift.verdict == ShiftVerdict::Chained || shift.verdict == ShiftVerdict::Rejected;
+    });
 
     cv::Mat response;
     if (!set.estimateMode) {
@@ -221,10 +230,14 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
         // The library's grid of 70 samples does not fit in a picture of a few rows or columns (it
         // reads past the pixels); such a picture goes straight to our own sampling.
         const cv::Size size = aligned.front().size();
-        if (std::min(size.width, size.height) < MinCalibrationSide)
+        cv::Mat library;
+        if (std::min(size.width, size.height) >= MinCalibrationSide &&
+            calibrateDebevec(aligned, set.times, library))
+            response = soundResponse(aligned, set.times, library);
+        else
             response = soundResponse(aligned, set.times, cv::Mat());
-        else if (calibrateDebevec(aligned, set.times, response))
-            response = soundResponse(aligned, set.times, response);
+        if (library.empty() || response.data != library.data)
+            m_setTrippedChecks = true;
     }
 
     report(Stage::Merging);
@@ -255,7 +268,13 @@ void IQHDREngine::clear()
 
 void IQHDREngine::setMergeStage(MergeStage stage)
 {
-    m_merge = stage ? std::move(stage) : MergeStage(mergeDebevecFused);
+    m_merge = stage ? std::move(stage)
+                    : MergeStage([this](const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
+                                        const cv::Mat &response, cv::Mat &hdr) {
+                          mergeDebevecFused(aligned, times, response, hdr,
+                                            m_setTrippedChecks ? ClippedPhotos::Distrusted
+                                                               : ClippedPhotos::Weighted);
+                      });
 }
 
 void IQHDREngine::setToneMapStage(ToneMapStage stage)

@@ -102,6 +102,7 @@ private:
     ProgressObserver m_observer;
     NoteObserver m_noteObserver;
     MergeStage m_merge;
+    bool m_setTrippedChecks = false; // of the set being merged
     ToneMapStage m_toneMap;
 };
 

@@ -17,6 +17,12 @@ constexpr int SpreadFrom = 112;
 // A camera's curve spans a few dozen stops at most; beyond this the merge's exponential overflows.
 constexpr double MaxLogResponse = 20.0;
 constexpr int SpreadTo = 144;
+// Away from mid-grey the curves may part a little more, but not so far that the shadows or the
+// highlights of a white-balanced photo take a tint: the ghost set's library curves part by 0.35
+// there and turn its greys cyan (cast 0.08 where one shared curve gives 0.003).
+constexpr double MaxWideSpread = 0.3;
+constexpr int WideSpreadFrom = 32;
+constexpr int WideSpreadTo = 224;
 
 // Sample selection: a sample must be well exposed (every channel within these bounds) in at least
 // two pictures, since one that is well exposed in one picture only says nothing about the curve's
@@ -116,7 +122,8 @@ ResponseCheck checkResponse(const cv::Mat &response)
     for (int z = 0; z < Levels; ++z) {
         const cv::Vec3f value = response.at<cv::Vec3f>(z);
         for (int c = 0; c < 3; ++c) {
-            if (!(value[c] > 0.0f) || !std::isfinite(value[c]) || std::fabs(std::log(double(value[c]))) > MaxLogResponse) {
+            if (!(value[c] > 0.0f) || !std::isfinite(value[c]) ||
+                std::fabs(std::log(double(value[c]))) > MaxLogResponse) {
                 check.reason = "the response is not positive and finite everywhere";
                 return check;
             }
@@ -130,16 +137,22 @@ ResponseCheck checkResponse(const cv::Mat &response)
             check.largestFall = std::max(check.largestFall, highest - logs[size_t(z)][size_t(c)]);
         }
     }
-    for (int z = SpreadFrom; z <= SpreadTo; ++z) {
+    for (int z = WideSpreadFrom; z <= WideSpreadTo; ++z) {
         const std::array<double, 3> &l = logs[size_t(z)];
         const double mean = (l[0] + l[1] + l[2]) / 3.0;
-        for (double value : l)
-            check.channelSpread = std::max(check.channelSpread, std::fabs(value - mean));
+        for (double value : l) {
+            const double spread = std::fabs(value - mean);
+            check.wideSpread = std::max(check.wideSpread, spread);
+            if (z >= SpreadFrom && z <= SpreadTo)
+                check.channelSpread = std::max(check.channelSpread, spread);
+        }
     }
     if (check.largestFall > MaxFall)
         check.reason = "the response falls where it should rise";
     else if (check.channelSpread > MaxChannelSpread)
         check.reason = "the channels' responses disagree";
+    else if (check.wideSpread > MaxWideSpread)
+        check.reason = "the channels' responses disagree in the shadows or highlights";
     check.sound = check.reason.empty();
     return check;
 }
@@ -187,4 +200,16 @@ bool calibrateDebevecSampled(const std::vector<cv::Mat> &images, const std::vect
     }
     cv::merge(curves, response);
     return true;
+}
+
+cv::Mat sharedResponse(const cv::Mat &response)
+{
+    CV_Assert(response.rows == Levels && response.cols == 1 && response.type() == CV_32FC3);
+    cv::Mat shared(Levels, 1, CV_32FC3);
+    for (int z = 0; z < Levels; ++z) {
+        const cv::Vec3f v = response.at<cv::Vec3f>(z);
+        const float mean = std::exp((std::log(v[0]) + std::log(v[1]) + std::log(v[2])) / 3.0f);
+        shared.at<cv::Vec3f>(z) = cv::Vec3f::all(mean);
+    }
+    return shared;
 }

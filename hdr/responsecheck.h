@@ -17,8 +17,10 @@ struct ResponseCheck
     bool sound = false;
     // Largest fall of a channel's log response below its running maximum, over bytes 1 ... 255.
     double largestFall = 0.0;
-    // Largest distance of a channel's log response from the three's mean over bytes 112 ... 144.
+    // Largest distance of a channel's log response from the three's mean over bytes 112 ... 144,
+    // and over bytes 32 ... 224.
     double channelSpread = 0.0;
+    double wideSpread = 0.0;
     std::string reason; // empty when sound
 };
 
@@ -35,5 +37,10 @@ ResponseCheck checkResponse(const cv::Mat &response);
 // Returns false, response untouched, when too few sample pixels qualify.
 bool calibrateDebevecSampled(const std::vector<cv::Mat> &images, const std::vector<float> &times,
                              cv::Mat &response, float lambda = 10.0f);
+
+// One curve for all three channels: the geometric mean of the three at every byte. The bytes of a
+// white-balanced photo went through one tone curve in every channel, so where calibrated curves
+// part, the parting is the solver's noise, and it shows as a tint; the shared curve cannot tint.
+cv::Mat sharedResponse(const cv::Mat &response);
 
 #endif // RESPONSECHECK_H

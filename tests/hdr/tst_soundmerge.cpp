@@ -36,9 +36,8 @@ EngineRun runEngine(const QStringList &files)
 {
     EngineRun run;
     IQHDREngine *engine = IQHDREngine::instance();
-    engine->setNoteObserver([&](const QString &line, bool warning) {
-        (warning ? run.warnings : run.notes).append(line);
-    });
+    engine->setNoteObserver(
+        [&](const QString &line, bool warning) { (warning ? run.warnings : run.notes).append(line); });
     engine->setFiles(files);
     run.code = engine->createHDR();
     if (run.code == 0) {
@@ -98,6 +97,8 @@ private slots:
     void responseCheck_data();
     void responseCheck();
     void sampledCalibrationRecoversKnownCurve();
+    void clippedPhotosDoNotDecide_data();
+    void clippedPhotosDoNotDecide();
 
 private:
     cv::Mat m_scene;
@@ -108,7 +109,8 @@ void TestSoundMerge::initTestCase()
     TVX_REQUIRE_TESTDATA("brackets");
     IQHDREngine::instance()->clear();
     // A well-exposed textured window of the hall, 400 x 300.
-    m_scene = loadBgr(testDataDir().filePath("brackets/ghost/IMG_0959.JPG"))(cv::Rect(250, 150, 400, 300)).clone();
+    m_scene =
+        loadBgr(testDataDir().filePath("brackets/ghost/IMG_0959.JPG"))(cv::Rect(250, 150, 400, 300)).clone();
 }
 
 void TestSoundMerge::realBracketsMergeSoundly_data()
@@ -116,12 +118,16 @@ void TestSoundMerge::realBracketsMergeSoundly_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("tripod");
     QTest::addColumn<bool>("linearWarning"); // the calibration cannot be trusted on this set
+    QTest::addColumn<double>("maxCast");
 
-    // The 1/4000 s and 1/1000 s frames are nearly black; the 2 s frame is the reference.
-    QTest::newRow("room, all seven") << bracketFiles("room") << true << true;
-    // Frames five stops apart share too few well-exposed pixels to recover a curve from.
-    QTest::newRow("room, three (1/1000, 1/30, 1/2 s)") << roomFiles({1, 3, 5}) << true << true;
-    QTest::newRow("ghost, three") << bracketFiles("ghost") << true << false;
+    // The 1/4000 s and 1/1000 s frames are nearly black; the 2 s frame is the reference. The
+    // library's curve falls; the resampled one, shared by the channels, is sound.
+    QTest::newRow("room, all seven") << bracketFiles("room") << true << false << 0.12;
+    // Frames five stops apart: the library's curve falls, the resampled one holds.
+    QTest::newRow("room, three (1/1000, 1/30, 1/2 s)") << roomFiles({1, 3, 5}) << true << false << 0.12;
+    // The library's three curves part in the shadows and highlights and turned the greys cyan
+    // (cast 0.08); one curve for the three channels keeps the photos' colour.
+    QTest::newRow("ghost, three") << bracketFiles("ghost") << true << false << 0.03;
 }
 
 void TestSoundMerge::realBracketsMergeSoundly()
@@ -129,6 +135,7 @@ void TestSoundMerge::realBracketsMergeSoundly()
     QFETCH(QStringList, files);
     QFETCH(bool, tripod);
     QFETCH(bool, linearWarning);
+    QFETCH(double, maxCast);
 
     const EngineRun run = runEngine(files);
     QCOMPARE(run.code, 0);
@@ -140,7 +147,7 @@ void TestSoundMerge::realBracketsMergeSoundly()
                                 .arg(quality.crop.height)
                                 .arg(run.notes.join("; "));
     QVERIFY2(quality.structure >= 0.95, qPrintable(figures));
-    QVERIFY2(quality.cast <= 0.12, qPrintable(figures));
+    QVERIFY2(quality.cast <= maxCast, qPrintable(figures));
     if (tripod)
         QVERIFY2(quality.crop.width <= 4 && quality.crop.height <= 4, qPrintable(figures));
 
@@ -152,8 +159,9 @@ void TestSoundMerge::realBracketsMergeSoundly()
 void TestSoundMerge::soundSetsKeepTheirBytes_data()
 {
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("ghost, EXIF mode, calibrated") << bracketFiles("ghost");
     QTest::newRow("room 0, 1, 2 (2 s, 1/2 s, 1/8 s)") << roomFiles({0, 1, 2});
+    QTest::newRow("room 0, 1, 3 (2 s, 1/2 s, 1/30 s)") << roomFiles({0, 1, 3});
+    QTest::newRow("room 0 to 3") << roomFiles({0, 1, 2, 3});
 }
 
 void TestSoundMerge::soundSetsKeepTheirBytes()
@@ -215,7 +223,8 @@ void TestSoundMerge::syntheticBrackets()
     // The crop is what the shifts need and no more.
     const cv::Size expectedCrop(std::abs(shifted >= 0 ? shift.x : 0), std::abs(shifted >= 0 ? shift.y : 0));
     const cv::Size crop = frames[0].size() - aligned[0].size();
-    QVERIFY(std::abs(crop.width - expectedCrop.width) <= 1 && std::abs(crop.height - expectedCrop.height) <= 1);
+    QVERIFY(std::abs(crop.width - expectedCrop.width) <= 1 &&
+            std::abs(crop.height - expectedCrop.height) <= 1);
 
     // A merge of the aligned frames shows the scene once.
     std::vector<float> times;
@@ -237,7 +246,8 @@ void TestSoundMerge::handheldShiftAgreesWithPhaseCorrelation()
     // A hand-held pair of the scene half a stop apart, 6 and 3 pixels apart: the shift applied
     // agrees within a pixel with phase correlation of the two frames.
     const cv::Rect window(30, 30, 340, 240);
-    const std::vector<cv::Mat> frames{exposed(m_scene(window), 0.7), exposed(m_scene(window + cv::Point(6, -3)), 1.0),
+    const std::vector<cv::Mat> frames{exposed(m_scene(window), 0.7),
+                                      exposed(m_scene(window + cv::Point(6, -3)), 1.0),
                                       exposed(m_scene(window), 1.4)};
     std::vector<cv::Mat> aligned;
     std::vector<FrameShift> shifts;
@@ -313,32 +323,88 @@ void TestSoundMerge::responseCheck_data()
 {
     QTest::addColumn<double>("fallAt250"); // log fall of the red curve from byte 250 on
     QTest::addColumn<double>("redLift");   // log lift of the red curve round mid-grey
+    QTest::addColumn<double>("redTilt");   // log lift of the red curve growing away from mid-grey
     QTest::addColumn<bool>("sound");
 
-    QTest::newRow("a gamma curve") << 0.0 << 0.0 << true;
-    QTest::newRow("a rounding-sized dip") << 0.01 << 0.0 << true;
-    QTest::newRow("red falls at the top") << 0.3 << 0.0 << false;
-    QTest::newRow("red a little apart") << 0.0 << 0.1 << true;
-    QTest::newRow("red tinted round mid-grey") << 0.0 << 0.35 << false;
+    QTest::newRow("a gamma curve") << 0.0 << 0.0 << 0.0 << true;
+    QTest::newRow("a rounding-sized dip") << 0.01 << 0.0 << 0.0 << true;
+    QTest::newRow("red falls at the top") << 0.3 << 0.0 << 0.0 << false;
+    QTest::newRow("red a little apart") << 0.0 << 0.1 << 0.0 << true;
+    QTest::newRow("red tinted round mid-grey") << 0.0 << 0.35 << 0.0 << false;
+    QTest::newRow("red a little apart in shadows and highlights") << 0.0 << 0.0 << 0.3 << true;
+    QTest::newRow("red tinted in shadows and highlights") << 0.0 << 0.0 << 0.6 << false;
 }
 
 void TestSoundMerge::responseCheck()
 {
     QFETCH(double, fallAt250);
     QFETCH(double, redLift);
+    QFETCH(double, redTilt);
     QFETCH(bool, sound);
 
     cv::Mat response(256, 1, CV_32FC3);
     for (int z = 0; z < 256; ++z) {
         const double g = 2.2 * std::log(std::max(z, 1) / 128.0);
         // The lift fades out away from mid-grey, where the curves are anchored anyway.
-        const double lift = z == 128 ? 0.0 : redLift * std::exp(-std::pow((z - 128) / 40.0, 2)) * ((z > 128) ? 1 : -1);
-        const double red = g + lift - (z >= 250 ? fallAt250 : 0.0);
+        const double lift =
+            z == 128 ? 0.0 : redLift * std::exp(-std::pow((z - 128) / 40.0, 2)) * ((z > 128) ? 1 : -1);
+        // The tilt reaches its full size at bytes 32 and 224 and keeps the curve rising.
+        const double tilt = redTilt * (z - 128) / 96.0;
+        const double red = g + lift + tilt - (z >= 250 ? fallAt250 : 0.0);
         response.at<cv::Vec3f>(z) = cv::Vec3f(float(std::exp(g)), float(std::exp(g)), float(std::exp(red)));
     }
     const ResponseCheck check = checkResponse(response);
     QCOMPARE(check.sound, sound);
     QCOMPARE(check.reason.empty(), sound);
+
+    // One curve for the three: no parting, and it rises wherever all three rise.
+    const cv::Mat shared = sharedResponse(response);
+    const ResponseCheck sharedCheck = checkResponse(shared);
+    QCOMPARE(sharedCheck.channelSpread, 0.0);
+    QCOMPARE(sharedCheck.wideSpread, 0.0);
+    if (fallAt250 == 0.0)
+        QVERIFY(sharedCheck.sound);
+}
+
+void TestSoundMerge::clippedPhotosDoNotDecide_data()
+{
+    QTest::addColumn<QVector<int>>("bytes"); // one grey pixel per photo; times 1, 2 and 4 s
+    QTest::addColumn<double>("expected");    // the radiance, or 0 for "as the library weighs it"
+
+    QTest::newRow("well exposed: the library's weights") << QVector<int>{40, 80, 160} << 0.0;
+    QTest::newRow("one white photo among well-exposed ones") << QVector<int>{100, 200, 255} << 0.0;
+    QTest::newRow("dark photos beside a well-exposed one") << QVector<int>{2, 3, 100} << 0.0;
+    // Two nearly white photos (weights 5 and 4) outweigh the one below 250 (weight 7).
+    QTest::newRow("nearly white photos outweigh the one below") << QVector<int>{249, 251, 252} << 249.0;
+    // All white: the one the library weighs most alone (the first of equals), 255 / 1 s.
+    QTest::newRow("white in every photo") << QVector<int>{255, 255, 255} << 255.0;
+    // All black: the heaviest is the longest exposure, 4 / 4 s.
+    QTest::newRow("black in every photo") << QVector<int>{1, 2, 4} << 1.0;
+}
+
+// Where photos clipped in some channel would outweigh the unclipped ones, the unclipped ones
+// decide (or, with none, the least clipped photo); elsewhere the merge keeps the library's bytes.
+void TestSoundMerge::clippedPhotosDoNotDecide()
+{
+    QFETCH(QVector<int>, bytes);
+    QFETCH(double, expected);
+
+    const std::vector<float> times{1.0f, 2.0f, 4.0f};
+    std::vector<cv::Mat> images;
+    for (int byte : bytes)
+        images.push_back(cv::Mat(4, 4, CV_8UC3, cv::Scalar::all(byte)));
+    cv::Mat weighted, distrusted;
+    mergeDebevecFused(images, times, cv::Mat(), weighted, ClippedPhotos::Weighted);
+    mergeDebevecFused(images, times, cv::Mat(), distrusted, ClippedPhotos::Distrusted);
+    const float guarded = distrusted.at<cv::Vec3f>(0, 0)[1];
+    if (expected == 0.0) {
+        QVERIFY(sameBytes(distrusted, weighted));
+    } else {
+        QVERIFY2(std::fabs(guarded - expected) <= 1e-3 * expected,
+                 qPrintable(QString("%1, the library's weights give %2")
+                                .arg(guarded)
+                                .arg(weighted.at<cv::Vec3f>(0, 0)[1])));
+    }
 }
 
 void TestSoundMerge::sampledCalibrationRecoversKnownCurve()
@@ -368,8 +434,10 @@ void TestSoundMerge::sampledCalibrationRecoversKnownCurve()
         const double expected = 2.2 * std::log(z / 128.0);
         for (int c = 0; c < 3; ++c) {
             const double actual = std::log(double(response.at<cv::Vec3f>(z)[c]));
-            QVERIFY2(std::fabs(actual - expected) <= 0.1,
-                     qPrintable(QString("byte %1 channel %2: %3, camera %4").arg(z).arg(c).arg(actual).arg(expected)));
+            QVERIFY2(
+                std::fabs(actual - expected) <= 0.1,
+                qPrintable(
+                    QString("byte %1 channel %2: %3, camera %4").arg(z).arg(c).arg(actual).arg(expected)));
         }
     }
 }

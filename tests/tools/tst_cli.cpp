@@ -262,7 +262,10 @@ void TestCli::mergeMatchesEngine_data()
         << reading +
                QStringList{"Aligning", "Shift of photo 1 (0.01 s): (0, 0) kept",
                            "Shift of photo 2 (0.04 s): (0, 0) reference", "Shift of photo 3 (0.166667 s): (0, 0) kept",
-                           "Calibrating the camera response", "Merging", "Tone mapping", "Writing merged.png"};
+                           "Calibrating the camera response",
+                           "Calibration: the response from 70 samples is not trusted",
+                           "Calibration: one response for all channels", "Merging", "Tone mapping",
+                           "Writing merged.png"};
     QStringList memorialReading;
     for (int i = 1; i <= 5; ++i)
         memorialReading << QString("Reading photo %1 of 5: ").arg(i);
