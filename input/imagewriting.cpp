@@ -7,6 +7,8 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 
+#ifdef Q_OS_UNIX
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -243,6 +245,49 @@ QString writeFileAtomicallyByName(const QString &path,
     return temporary.commit(target);
 }
 
+#else // Q_OS_UNIX
+
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+// Elsewhere Qt's own atomic file, without the clean-up on signals.
+QString writeFileAtomically(const QString &path, const std::function<QString(QIODevice &)> &write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    QString message = write(file);
+    if (message.isEmpty())
+        return file.commit() ? QString() : file.errorString();
+    if (file.error() != QFileDevice::NoError) {
+        file.flush();
+        message = file.errorString();
+    }
+    file.cancelWriting();
+    return message;
+}
+
+QString writeFileAtomicallyByName(const QString &path,
+                                  const std::function<QString(const QString &temporaryPath)> &write)
+{
+    const QFileInfo target(path);
+    QTemporaryFile encoded(target.absoluteDir().filePath(".tellvox-XXXXXX." + target.suffix()));
+    if (!encoded.open())
+        return encoded.errorString();
+    encoded.close();
+    QString message = write(encoded.fileName());
+    if (!message.isEmpty())
+        return message;
+    if (!encoded.open())
+        return encoded.errorString();
+    return writeFileAtomically(path, [&](QIODevice &device) {
+        const QByteArray data = encoded.readAll();
+        return device.write(data) == data.size() ? QString() : device.errorString();
+    });
+}
+
+#endif // Q_OS_UNIX
+
 QByteArray imageFormatForFile(const QString &path)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
@@ -261,6 +306,7 @@ QString writeImageFile(const QString &path, const QImage &image)
 
 void removeTemporaryFilesOnSignals()
 {
+#ifdef Q_OS_UNIX
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction previous;
         if (::sigaction(signalNumber, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
@@ -276,4 +322,5 @@ void removeTemporaryFilesOnSignals()
         sigaddset(&action.sa_mask, SIGHUP);
         ::sigaction(signalNumber, &action, nullptr);
     }
+#endif
 }
