@@ -467,6 +467,9 @@ void TestCli::unwritableOutputKeepsGoodFile_data()
     QTest::newRow("picture") << "merged.bmp" << QStringList{"-o", "merged.bmp"} << qint64(100000) << false;
     QTest::newRow("radiance map") << "map.hdr" << QStringList{"--radiance", "map.hdr"} << qint64(1000000)
                                   << true;
+    if (cv::haveImageWriter("map.exr"))
+        QTest::newRow("OpenEXR radiance map")
+            << "map.exr" << QStringList{"--radiance", "map.exr"} << qint64(1000000) << true;
 }
 
 void TestCli::unwritableOutputKeepsGoodFile()
@@ -501,10 +504,12 @@ void TestCli::unwritableOutputKeepsGoodFile()
     const QString reason =
         QString("cannot write %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(EFBIG)));
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    // Said once, without the library's own note about it.
+    QVERIFY2(run.err.count('\n') == 1, qPrintable(run.err));
     QCOMPARE(fileBytes(dir.filePath(file)), good);
     // No temporary file left behind.
     QStringList expected{file};
-    if (file == "map.hdr")
+    if (file.startsWith("map."))
         expected << "merged.png";
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);

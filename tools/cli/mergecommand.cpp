@@ -20,6 +20,7 @@
 #include <cstring>
 #include <exception>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 // The message catalogues live in a static library: its resources must be registered by name,
@@ -91,6 +92,13 @@ void pauseForInterruptionTest()
 QString writeRadiance(const QString &path, const cv::Mat &hdr)
 {
     return writeFileAtomicallyByName(path, [&](const QString &temporaryPath) {
+        // A failure is reported below, once: the library prints its own line about it straight to
+        // standard error, which is held off meanwhile.
+        std::fflush(stderr);
+        const int savedStderr = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (savedStderr >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
         errno = 0;
         QString failure;
         try {
@@ -99,9 +107,16 @@ QString writeRadiance(const QString &path, const cv::Mat &hdr)
         } catch (const std::exception &e) {
             failure = QString::fromLocal8Bit(e.what()).trimmed();
         }
+        const int error = errno;
+        if (savedStderr >= 0 && null >= 0)
+            ::dup2(savedStderr, STDERR_FILENO);
+        for (const int fd : {savedStderr, null}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
         // The library's message hides the system's reason, which errno still holds.
         if (!failure.isEmpty())
-            return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : failure;
+            return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : failure;
         pauseForInterruptionTest();
         return QString();
     });
