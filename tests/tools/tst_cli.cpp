@@ -19,6 +19,8 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -182,6 +184,7 @@ private slots:
     void mergeFailures();
     void unwritableOutputKeepsGoodFile_data();
     void unwritableOutputKeepsGoodFile();
+    void parallelRunsAgree();
     void interruptedWriteLeavesNoTemporaryFile_data();
     void interruptedWriteLeavesNoTemporaryFile();
     void outputIsNeverASource_data();
@@ -513,6 +516,36 @@ void TestCli::unwritableOutputKeepsGoodFile()
         expected << "merged.png";
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+void TestCli::parallelRunsAgree()
+{
+    // Runs that write the same files at once each use a temporary file of their own: the files
+    // end up whole and alike, with nothing left beside them.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList arguments =
+        QStringList{"merge", "-q", "--radiance", "map.hdr"} + bracketFiles(m_testData, "ghost");
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 3; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->setWorkingDirectory(dir.path());
+        runs.back()->start(TELLVOX_CLI, arguments);
+    }
+    for (const auto &run : runs) {
+        QVERIFY(run->waitForFinished(120000));
+        QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"map.hdr", "merged.png"}));
+
+    const Run single =
+        runTool(QStringList{"merge", "-q", "-o", "single.png", "--radiance", "single.hdr"} + arguments.mid(4),
+                dir.path());
+    QCOMPARE(single.exitCode, 0);
+    QCOMPARE(fileBytes(dir.filePath("merged.png")), fileBytes(dir.filePath("single.png")));
+    QCOMPARE(fileBytes(dir.filePath("map.hdr")), fileBytes(dir.filePath("single.hdr")));
 }
 
 void TestCli::interruptedWriteLeavesNoTemporaryFile_data()
