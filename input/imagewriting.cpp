@@ -77,7 +77,10 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The temporary file beside a target, created empty and registered for removal on signals.
+// The temporary file beside a target. Where the system allows, it has no name until it is
+// complete (O_TMPFILE): a process that dies leaves nothing behind, and folder views see nothing
+// come and go. Otherwise, and for encoders that need a name, it is a hidden file registered for
+// removal on signals.
 class Temporary
 {
 public:
@@ -87,34 +90,31 @@ public:
     ~Temporary() { discard(); }
 
     // Empty or the reason the file could not be created.
-    QString create(const QString &target)
+    QString create(const QString &target, bool named)
     {
-        const QFileInfo info(target);
-        const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QString name = QStringLiteral(".tellvox-");
-            for (int i = 0; i < 6; ++i)
-                name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof(letters)) - 1)]);
-            m_path = info.dir().filePath(name + suffix);
-            m_encoded = QFile::encodeName(m_path);
-            // Registered before it exists: a signal in between removes nothing that is not ours
-            // but for a name clash, which the exclusive creation below then reports.
-            m_slot = registerTemporary(m_encoded);
-            m_fd = ::open(m_encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_target = QFileInfo(target);
+#ifdef O_TMPFILE
+        if (!named && ::access("/proc/self/fd", X_OK) == 0) {
+            m_fd = ::open(QFile::encodeName(m_target.absolutePath()).constData(),
+                          O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (m_fd >= 0)
                 return QString();
-            const int error = errno;
-            unregisterTemporary(m_slot);
-            m_slot = -1;
-            if (error != EEXIST)
-                return systemReason(error);
         }
-        return systemReason(EEXIST);
+#endif
+        return claimName([this](const QByteArray &name) {
+            m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return m_fd >= 0 ? 0 : errno;
+        });
     }
 
-    int fd() const { return m_fd; }
-    const QString &path() const { return m_path; }
+    int fd() const
+    {
+        return m_fd;
+    }
+    const QString &path() const
+    {
+        return m_path;
+    }
 
     // Empty or the system's reason.
     QString closeFile()
@@ -128,8 +128,8 @@ public:
         return QString();
     }
 
-    // Syncs the file and moves it onto target in one step; empty or the system's reason.
-    QString commit(const QString &target)
+    // Syncs the file and moves it onto the target in one step; empty or the system's reason.
+    QString commit()
     {
         int fd = m_fd;
         if (fd < 0)
@@ -142,10 +142,22 @@ public:
         }
         if (fd != m_fd)
             ::close(fd);
+        if (m_encoded.isEmpty()) {
+            // A file without a name gets one now; rename cannot take it otherwise.
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+            const QString reason = claimName([&self](const QByteArray &name) {
+                return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) ==
+                               0
+                           ? 0
+                           : errno;
+            });
+            if (!reason.isEmpty())
+                return reason;
+        }
         QString reason = closeFile();
         if (!reason.isEmpty())
             return reason;
-        if (::rename(m_encoded.constData(), QFile::encodeName(target).constData()) != 0)
+        if (::rename(m_encoded.constData(), QFile::encodeName(m_target.filePath()).constData()) != 0)
             return systemReason(errno);
         // Unregistered only once renamed: a signal in between finds nothing to remove.
         unregisterTemporary(m_slot);
@@ -165,8 +177,36 @@ public:
     }
 
 private:
+    // Gives the file a fresh hidden name beside the target, ".tellvox-XXXXXX.<suffix>":
+    // make(name) creates it and returns 0 or errno. Empty or the system's reason.
+    template <class Make> QString claimName(Make make)
+    {
+        const QString suffix = m_target.suffix().isEmpty() ? QString() : QLatin1Char('.') + m_target.suffix();
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString name = QStringLiteral(".tellvox-");
+            for (int i = 0; i < 6; ++i)
+                name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof(letters)) - 1)]);
+            m_path = m_target.dir().filePath(name + suffix);
+            m_encoded = QFile::encodeName(m_path);
+            // Registered before it exists: a signal in between removes nothing that is not ours
+            // but for a name clash, which the exclusive creation then reports.
+            m_slot = registerTemporary(m_encoded);
+            const int error = make(m_encoded);
+            if (error == 0)
+                return QString();
+            unregisterTemporary(m_slot);
+            m_slot = -1;
+            m_encoded.clear();
+            if (error != EEXIST)
+                return systemReason(error);
+        }
+        return systemReason(EEXIST);
+    }
+
+    QFileInfo m_target;
     QString m_path;
-    QByteArray m_encoded;
+    QByteArray m_encoded; // empty while the file has no name
     int m_fd = -1;
     int m_slot = -1;
 };
@@ -203,7 +243,7 @@ QString writeFileAtomically(const QString &path, const std::function<QString(QIO
     if (target.isEmpty())
         return reason;
     Temporary temporary;
-    reason = temporary.create(target);
+    reason = temporary.create(target, false);
     if (!reason.isEmpty())
         return reason;
     keepPermissions(target, temporary.fd());
@@ -222,7 +262,7 @@ QString writeFileAtomically(const QString &path, const std::function<QString(QIO
     file.close();
     if (!message.isEmpty())
         return message;
-    return temporary.commit(target);
+    return temporary.commit();
 }
 
 QString writeFileAtomicallyByName(const QString &path,
@@ -233,7 +273,7 @@ QString writeFileAtomicallyByName(const QString &path,
     if (target.isEmpty())
         return reason;
     Temporary temporary;
-    reason = temporary.create(target);
+    reason = temporary.create(target, true);
     if (!reason.isEmpty())
         return reason;
     keepPermissions(target, temporary.fd());
@@ -242,7 +282,7 @@ QString writeFileAtomicallyByName(const QString &path,
         reason = write(temporary.path());
     if (!reason.isEmpty())
         return reason;
-    return temporary.commit(target);
+    return temporary.commit();
 }
 
 #else // Q_OS_UNIX

@@ -9,7 +9,8 @@
 
 class QImage;
 
-// Writes a file through a temporary one beside it (".tellvox-XXXXXX.<suffix>") that takes its place
+// Writes a file through a temporary one beside it (without a name where the system allows, else
+// ".tellvox-XXXXXX.<suffix>") that takes its place
 // only once complete and synced, so that a failed write never leaves a damaged file where a good
 // one stood. A target that is a symbolic link is written through to the file it names; an
 // existing file's permissions are kept. write(device) returns an empty string or its own message;

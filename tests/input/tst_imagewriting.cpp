@@ -72,10 +72,9 @@ void TestImageWriting::replacesOnlyWhenComplete()
         return failure;
     });
     QCOMPARE(message, failure);
-    // While it is written: the target as it was, and one hidden temporary file beside it.
-    QCOMPARE(during.size(), existing ? 2 : 1);
-    QVERIFY2(during.first().startsWith(".tellvox-") && during.first().endsWith(".bin"),
-             qPrintable(during.join(' ')));
+    // While it is written the folder holds the target as it was, and nothing else: the new file
+    // has no name until it is complete.
+    QCOMPARE(during, existing ? QStringList{"out.bin"} : QStringList());
     if (failure.isEmpty())
         QCOMPARE(fileBytes(path), QByteArray("new content, in two parts"));
     else
