@@ -10,11 +10,11 @@
 class QImage;
 
 // Writes a file through a temporary one beside it (without a name where the system allows, else
-// ".tellvox-XXXXXX.<suffix>") that takes its place
-// only once complete and synced, so that a failed write never leaves a damaged file where a good
-// one stood. A target that is a symbolic link is written through to the file it names; an
-// existing file's permissions are kept. write(device) returns an empty string or its own message;
-// the result is empty or the reason of the failure, the system's where there is one.
+// ".tellvox-XXXXXX.<suffix>") that takes its place only once complete and synced, so that a failed
+// write never leaves a damaged file where a good one stood. A target that is a symbolic link is written
+// through to the file it names; an existing file's permissions are kept. write(device) returns an empty
+// string or its own message; the result is empty or the reason of the failure, the system's where there is
+// one.
 QString writeFileAtomically(const QString &path, const std::function<QString(QIODevice &)> &write);
 
 // The same for encoders that insist on a file name of their own: write(temporaryPath) fills the
