@@ -243,4 +243,27 @@
         <translation>حفظ الملف</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>تعذّر فتح الصورة المحددة. فهي إما تالفة وإما غير مدعومة.</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>عذرًا، يجب أن تكون دقة جميع الصور في المجموعة متطابقة.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>تعذّر إنشاء صورة HDR.</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>عذرًا، تعذّرت محاذاة الصور: عند تركيبها فوق بعضها لا توجد بينها منطقة مشتركة.</translation>
+    </message>
+</context>
 </TS>

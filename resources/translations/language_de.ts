@@ -243,4 +243,27 @@
         <translation>Datei speichern</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>Das ausgewählte Bild kann nicht geöffnet werden. Es ist beschädigt oder wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>Leider müssen alle Fotos der Serie dieselbe Auflösung haben.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Das HDR-Bild konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Leider ließen sich die Fotos nicht ausrichten: Übereinandergelegt haben sie keinen gemeinsamen Bereich.</translation>
+    </message>
+</context>
 </TS>

@@ -243,4 +243,27 @@
         <translation>Bestand opslaan</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>De geselecteerde afbeelding kan niet worden geopend. Deze is beschadigd of wordt niet ondersteund.</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>Helaas, alle foto's in de reeks moeten dezelfde resolutie hebben.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Kan de HDR-afbeelding niet maken.</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Helaas konden de foto’s niet worden uitgelijnd: over elkaar gelegd hebben ze geen gemeenschappelijk gebied.</translation>
+    </message>
+</context>
 </TS>

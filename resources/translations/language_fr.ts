@@ -243,4 +243,27 @@
         <translation>Enregistrer le fichier</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>L’image sélectionnée ne peut pas être ouverte. Elle est endommagée ou n’est pas prise en charge.</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>Désolé, toutes les photos de la série doivent avoir la même résolution.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Impossible de créer l’image HDR.</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Désolé, les photos n’ont pas pu être alignées : une fois superposées, elles n’ont aucune zone commune.</translation>
+    </message>
+</context>
 </TS>

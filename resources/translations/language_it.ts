@@ -243,4 +243,27 @@
         <translation>Salva file</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>Impossibile aprire l’immagine selezionata. È danneggiata o non supportata.</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>Spiacenti, tutte le foto della serie devono avere la stessa risoluzione.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Impossibile creare l’immagine HDR.</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Spiacenti, non è stato possibile allineare le foto: sovrapposte non hanno alcuna area in comune.</translation>
+    </message>
+</context>
 </TS>

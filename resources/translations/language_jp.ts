@@ -243,4 +243,27 @@
         <translation>ファイルを保存</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>選択した画像を開けません。画像が破損しているか、サポートされていない形式です。</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>申し訳ありません。セット内のすべての写真の解像度が同じである必要があります。</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>HDR 画像を作成できませんでした。</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>写真を位置合わせできませんでした。重ね合わせると共通する範囲がありません。</translation>
+    </message>
+</context>
 </TS>

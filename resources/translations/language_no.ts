@@ -243,4 +243,27 @@
         <translation>Lagre fil</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>Det valgte bildet kan ikke åpnes. Det er enten skadet eller støttes ikke.</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>Beklager, alle bildene i serien må ha samme oppløsning.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Kunne ikke lage HDR-bildet.</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Bildene kunne dessverre ikke justeres: lagt over hverandre har de ikke noe felles område.</translation>
+    </message>
+</context>
 </TS>

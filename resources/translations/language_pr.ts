@@ -243,4 +243,27 @@
         <translation>Salvar arquivo</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>Não é possível abrir a imagem selecionada. Ela está danificada ou não é compatível.</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>Desculpe, todas as fotos do conjunto precisam ter a mesma resolução.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Não foi possível criar a imagem HDR.</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Desculpe, não foi possível alinhar as fotos: sobrepostas, elas não têm nenhuma área em comum.</translation>
+    </message>
+</context>
 </TS>

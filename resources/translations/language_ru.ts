@@ -243,4 +243,27 @@
         <translation>Сохранить файл</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>Не удаётся открыть выбранное изображение. Оно повреждено или не поддерживается.</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>К сожалению, все фотографии серии должны иметь одинаковое разрешение.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Не удалось создать HDR-изображение.</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>К сожалению, фотографии не удалось выровнять: после совмещения у них нет общей области.</translation>
+    </message>
+</context>
 </TS>

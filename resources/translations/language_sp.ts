@@ -243,4 +243,27 @@
         <translation>Guardar archivo</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>No se puede abrir la imagen seleccionada. Está dañada o no es compatible.</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>Lo sentimos, todas las fotos del conjunto deben tener la misma resolución.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>No se pudo crear la imagen HDR.</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Lo sentimos, no se pudieron alinear las fotos: al superponerlas no tienen ninguna zona en común.</translation>
+    </message>
+</context>
 </TS>

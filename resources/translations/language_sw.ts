@@ -243,4 +243,27 @@
         <translation>Spara fil</translation>
     </message>
 </context>
+<context>
+    <name>TellvoxCli</name>
+    <message>
+        <source>IDS_READ_FAILED</source>
+        <extracomment>Command-line tool: merge error, followed by the photo and the reason</extracomment>
+        <translation>Den valda bilden kan inte öppnas. Den är antingen skadad eller stöds inte.</translation>
+    </message>
+    <message>
+        <source>IDS_SAME_SIZE</source>
+        <extracomment>Command-line tool: merge error, followed by the photo that differs</extracomment>
+        <translation>Tyvärr måste alla foton i serien ha samma upplösning.</translation>
+    </message>
+    <message>
+        <source>IDS_ERROR</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Det gick inte att skapa HDR-bilden.</translation>
+    </message>
+    <message>
+        <source>IDS_NO_COMMON_AREA</source>
+        <extracomment>Command-line tool: merge error</extracomment>
+        <translation>Tyvärr gick det inte att justera fotona: lagda över varandra har de inget gemensamt område.</translation>
+    </message>
+</context>
 </TS>

@@ -71,6 +71,13 @@ const Message messages[] = {
     {"IQTilesFrame", "IDS_NEXT", "Next"},
     {"IQTilesFrame", "IDS_NOTE", "Select at least 3 photos with different exposures."},
     {"IQTilesFrame", "IDS_REMOVE_PHOTOS", "Remove Photos"},
+    {"TellvoxCli", "IDS_SAME_SIZE",
+     "Sorry, the source images resolution must be the same for each photo in the set."},
+    {"TellvoxCli", "IDS_READ_FAILED",
+     "The selected image cannot be opened. It is either damaged or unsupported."},
+    {"TellvoxCli", "IDS_ERROR", "Unable to create HDR."},
+    {"TellvoxCli", "IDS_NO_COMMON_AREA",
+     "Sorry, the photos could not be aligned: once shifted onto each other they have no area in common."},
     {"QObject", "Open File", "Open File"},
     {"QObject", "Save File", "Save File"},
 };

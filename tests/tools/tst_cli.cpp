@@ -14,7 +14,17 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(IQAdjustingParams)
 
@@ -93,6 +103,52 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Awkward inputs in a folder, named in test rows by a word in capitals: BAD a text file named
+// .jpg, DIR a folder named .png, FIFO a named pipe named .jpg, MISSING a photo that is not there.
+class Fixtures
+{
+public:
+    explicit Fixtures(const QTemporaryDir &dir) : m_dir(dir.path())
+    {
+        QFile text(m_dir.filePath("notes.jpg"));
+        m_valid = text.open(QIODevice::WriteOnly) && text.write("not a picture\n") > 0;
+        text.close();
+        m_valid = m_valid && m_dir.mkdir("folder.png") &&
+                  ::mkfifo(QFile::encodeName(m_dir.filePath("pipe.jpg")).constData(), 0644) == 0;
+    }
+
+    bool isValid() const { return m_valid; }
+
+    QStringList apply(QStringList texts) const
+    {
+        static const QRegularExpression word("\\b(BAD|DIR|FIFO|MISSING)\\b");
+        for (QString &text : texts) {
+            QRegularExpressionMatch match;
+            while ((match = word.match(text)).hasMatch()) {
+                const QString name = match.captured(1) == "BAD"    ? "notes.jpg"
+                                     : match.captured(1) == "DIR"  ? "folder.png"
+                                     : match.captured(1) == "FIFO" ? "pipe.jpg"
+                                                                   : "missing.jpg";
+                text.replace(match.capturedStart(), match.capturedLength(), m_dir.filePath(name));
+            }
+        }
+        return texts;
+    }
+
+    // Files in the folder besides the fixtures, hidden ones included.
+    QStringList leftOver() const
+    {
+        QStringList files = m_dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        files.removeOne("notes.jpg");
+        files.removeOne("pipe.jpg");
+        return files;
+    }
+
+private:
+    QDir m_dir;
+    bool m_valid = false;
+};
+
 // Largest difference of two radiance maps of one size, relative to the brightest channel of
 // each pixel (the precision of a shared-exponent format); infinity when the shapes differ.
 double radianceDifference(const cv::Mat &a, const cv::Mat &b)
@@ -136,6 +192,14 @@ private slots:
     void mergeFailures();
     void unwritableOutputKeepsGoodFile_data();
     void unwritableOutputKeepsGoodFile();
+    void parallelRunsAgree();
+    void interruptedWriteLeavesNoTemporaryFile_data();
+    void interruptedWriteLeavesNoTemporaryFile();
+    void outputIsNeverASource_data();
+    void outputIsNeverASource();
+    void permissionProblemsNamed_data();
+    void permissionProblemsNamed();
+    void namesInvalidInTheLocale();
     void adjustMatchesPipeline_data();
     void adjustMatchesPipeline();
     void adjustRefusesWrongUsage_data();
@@ -167,16 +231,21 @@ void TestCli::toolOptions_data()
                                << QString();
     QTest::newRow("--help lists the commands") << QStringList{"--help"} << 0 << "  exif " << QString();
     QTest::newRow("exif --help") << QStringList{"exif", "--help"} << 0 << "exif FILE..." << QString();
-    QTest::newRow("no command") << QStringList() << 1 << "Usage:"
-                                << "No command given";
-    QTest::newRow("unknown command") << QStringList{"blend", "a.jpg"} << 1 << QString() << "\"blend\"";
-    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 1 << QString() << "frobnicate";
-    QTest::newRow("exif unknown option") << QStringList{"exif", "-q", "a.jpg"} << 1 << QString() << "'q'";
+    // Wrong usage is 2 for every command and for the tool itself; the help goes to standard error.
+    QTest::newRow("no command") << QStringList() << 2 << QString() << "No command given.\nUsage:";
+    QTest::newRow("unknown command") << QStringList{"blend", "a.jpg"} << 2 << QString() << "\"blend\"";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << QString() << "frobnicate";
+    QTest::newRow("exif unknown option") << QStringList{"exif", "-q", "a.jpg"} << 2 << QString() << "'q'";
     QTest::newRow("--help lists merge") << QStringList{"--help"} << 0 << "  merge " << QString();
+    QTest::newRow("--help lists the exit codes")
+        << QStringList{"--help"} << 0 << "5 any other failure" << QString();
     QTest::newRow("merge --help") << QStringList{"merge", "--help"} << 0 << "merge PHOTO PHOTO PHOTO..."
                                   << QString();
-    QTest::newRow("exif without files") << QStringList{"exif"} << 1 << "Usage:"
-                                        << "no FILE given";
+    QTest::newRow("merge --help: --max-megapixels")
+        << QStringList{"merge", "--help"} << 0 << "--max-megapixels <N>" << QString();
+    QTest::newRow("adjust --help: --max-megapixels")
+        << QStringList{"adjust", "--help"} << 0 << "--max-megapixels <N>" << QString();
+    QTest::newRow("exif without files") << QStringList{"exif"} << 2 << QString() << "no FILE given\nUsage:";
 }
 
 void TestCli::toolOptions()
@@ -338,14 +407,24 @@ void TestCli::mergeWritesRadianceMap()
 
 void TestCli::mergeFailures_data()
 {
-    QTest::addColumn<QStringList>("arguments"); // after "merge"; BAD is a text file named .jpg
+    // After "merge"; BAD is a text file named .jpg, DIR a folder named .png, FIFO a named pipe
+    // named .jpg, MISSING a file that does not exist.
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("stderrHas");
 
     const QStringList ghost = bracketFiles(m_testData, "ghost");
     const QStringList room = bracketFiles(m_testData, "room");
-    QTest::newRow("a photo cannot be read")
-        << QStringList{ghost.at(0), "BAD", ghost.at(2)} << 3 << QStringList{ReadFailedText, "BAD"};
+    // Each unreadable photo is named with what is wrong with it.
+    QTest::newRow("a photo is not a picture")
+        << QStringList{ghost.at(0), "BAD", ghost.at(2)} << 3
+        << QStringList{ReadFailedText, "BAD: not a picture, or damaged"};
+    QTest::newRow("a photo is missing") << QStringList{ghost.at(0), ghost.at(1), "MISSING"} << 3
+                                        << QStringList{ReadFailedText, "MISSING: not found"};
+    QTest::newRow("a photo is a folder") << QStringList{"DIR", ghost.at(1), ghost.at(2)} << 3
+                                         << QStringList{ReadFailedText, "DIR: is a directory"};
+    QTest::newRow("a photo is a named pipe") << QStringList{ghost.at(0), "FIFO", ghost.at(2)} << 3
+                                             << QStringList{ReadFailedText, "FIFO: is not a regular file"};
     QTest::newRow("sizes differ") << QStringList{ghost.at(0), ghost.at(1), room.at(0), "BAD"} << 4
                                   << QStringList{SameSizeText, room.at(0)};
     QTest::newRow("two photos") << QStringList(ghost.mid(0, 2)) << 2
@@ -357,10 +436,21 @@ void TestCli::mergeFailures_data()
         << QStringList{"-o", "merged.xyz"} + ghost << 2 << QStringList{"merged.xyz"};
     QTest::newRow("radiance format unknown")
         << QStringList{"--radiance", "map.tif"} + ghost << 2 << QStringList{"map.tif"};
-    QTest::newRow("output folder missing") << QStringList{"-o", "missing/merged.png"} + ghost << 5
-                                           << QStringList{"cannot write missing/merged.png"};
-    QTest::newRow("radiance folder missing") << QStringList{"--radiance", "missing/map.hdr"} + ghost << 5
-                                             << QStringList{"cannot write missing/map.hdr"};
+    for (const char *value : {"0", "-5", "lots", "nan"})
+        QTest::newRow(qPrintable(QString("--max-megapixels=%1").arg(value)))
+            << QStringList{QString("--max-megapixels=%1").arg(value)} + ghost << 2
+            << QStringList{QString("--max-megapixels takes a number above 0, not \"%1\"").arg(value)};
+    // The outputs' folders are checked before any photo is read: a missing photo comes second.
+    QTest::newRow("output folder missing")
+        << QStringList{"-o", "missing/merged.png", ghost.at(0), "MISSING", ghost.at(2)} << 5
+        << QStringList{"merge: cannot write missing/merged.png: No such file or directory"};
+    QTest::newRow("radiance folder missing")
+        << QStringList{"--radiance", "missing/map.hdr", ghost.at(0), "MISSING", ghost.at(2)} << 5
+        << QStringList{"merge: cannot write missing/map.hdr: No such file or directory"};
+    QTest::newRow("output folder is a file") << QStringList{"-o", "BAD/merged.png"} + ghost << 5
+                                             << QStringList{"cannot write BAD/merged.png: Not a directory"};
+    QTest::newRow("output is a folder")
+        << QStringList{"-o", "DIR"} + ghost << 5 << QStringList{"cannot write DIR: Is a directory"};
 }
 
 void TestCli::mergeFailures()
@@ -370,22 +460,15 @@ void TestCli::mergeFailures()
     QFETCH(QStringList, stderrHas);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString bad = dir.filePath("notes.jpg");
-    QFile text(bad);
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write("not a picture\n");
-    text.close();
-    arguments.replaceInStrings(QRegularExpression("^BAD$"), bad);
+    const Fixtures fixtures(dir);
+    QVERIFY(fixtures.isValid());
 
-    const Run run = runTool(QStringList{"merge", "--quiet"} + arguments, dir.path());
+    const Run run = runTool(QStringList{"merge", "--quiet"} + fixtures.apply(arguments), dir.path());
     QCOMPARE(run.exitCode, exitCode);
-    for (QString expected : stderrHas)
-        QVERIFY2(run.err.contains(expected.replace(QRegularExpression("^BAD$"), bad)), qPrintable(run.err));
-    // Nothing written where the merge did not finish; the radiance map comes after the picture.
-    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-    left.removeOne("notes.jpg");
-    QCOMPARE(left,
-             exitCode == 5 && arguments.contains("--radiance") ? QStringList{"merged.png"} : QStringList());
+    for (const QString &expected : fixtures.apply(stderrHas))
+        QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    // Nothing written where the merge did not finish.
+    QCOMPARE(fixtures.leftOver(), QStringList());
 }
 
 void TestCli::unwritableOutputKeepsGoodFile_data()
@@ -401,6 +484,9 @@ void TestCli::unwritableOutputKeepsGoodFile_data()
     QTest::newRow("picture") << "merged.bmp" << QStringList{"-o", "merged.bmp"} << qint64(100000) << false;
     QTest::newRow("radiance map") << "map.hdr" << QStringList{"--radiance", "map.hdr"} << qint64(1000000)
                                   << true;
+    if (cv::haveImageWriter("map.exr"))
+        QTest::newRow("OpenEXR radiance map")
+            << "map.exr" << QStringList{"--radiance", "map.exr"} << qint64(1000000) << true;
 }
 
 void TestCli::unwritableOutputKeepsGoodFile()
@@ -431,14 +517,281 @@ void TestCli::unwritableOutputKeepsGoodFile()
                                   options + bracketFiles(m_testData, "ghost");
     const Run run = runTool(arguments, dir.path(), "/bin/sh", environment);
     QCOMPARE(run.exitCode, 5);
-    QVERIFY2(run.err.contains("cannot write " + file), qPrintable(run.err));
+    // The system's reason, not the encoder's "failed".
+    const QString reason =
+        QString("cannot write %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    // Said once, without the library's own note about it.
+    QVERIFY2(run.err.count('\n') == 1, qPrintable(run.err));
     QCOMPARE(fileBytes(dir.filePath(file)), good);
     // No temporary file left behind.
     QStringList expected{file};
-    if (file == "map.hdr")
+    if (file.startsWith("map."))
         expected << "merged.png";
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+void TestCli::parallelRunsAgree()
+{
+    // Runs that write the same files at once each use a temporary file of their own: the files
+    // end up whole and alike, with nothing left beside them.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList arguments =
+        QStringList{"merge", "-q", "--radiance", "map.hdr"} + bracketFiles(m_testData, "ghost");
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 3; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->setWorkingDirectory(dir.path());
+        runs.back()->start(TELLVOX_CLI, arguments);
+    }
+    for (const auto &run : runs) {
+        QVERIFY(run->waitForFinished(120000));
+        QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"map.hdr", "merged.png"}));
+
+    const Run single =
+        runTool(QStringList{"merge", "-q", "-o", "single.png", "--radiance", "single.hdr"} + arguments.mid(4),
+                dir.path());
+    QCOMPARE(single.exitCode, 0);
+    QCOMPARE(fileBytes(dir.filePath("merged.png")), fileBytes(dir.filePath("single.png")));
+    QCOMPARE(fileBytes(dir.filePath("map.hdr")), fileBytes(dir.filePath("single.hdr")));
+}
+
+void TestCli::interruptedWriteLeavesNoTemporaryFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("signalNumber");
+
+    QTest::newRow("Radiance, SIGTERM") << "map.hdr" << SIGTERM;
+    QTest::newRow("Radiance, SIGINT") << "map.hdr" << SIGINT;
+    QTest::newRow("Radiance, SIGHUP") << "map.hdr" << SIGHUP;
+    if (cv::haveImageWriter("map.exr"))
+        QTest::newRow("OpenEXR, SIGTERM") << "map.exr" << SIGTERM;
+}
+
+void TestCli::interruptedWriteLeavesNoTemporaryFile()
+{
+    QFETCH(QString, file);
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A signal ignored here would be ignored by the tool too (nohup, background jobs).
+    ::signal(signalNumber, SIG_DFL);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TELLVOX_CLI_PAUSE_IN_RADIANCE_WRITE", "1");
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.setProcessEnvironment(environment);
+    process.start(TELLVOX_CLI,
+                  QStringList{"merge", "-q", "--radiance", file} + bracketFiles(m_testData, "ghost"));
+    QVERIFY(process.waitForStarted());
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("paused\n") && process.waitForReadyRead(60000))
+        err += process.readAllStandardError();
+    QVERIFY2(err.contains("paused\n"), err.constData());
+    // The write is under way: its temporary file is there, the picture is complete.
+    const QStringList during = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(during.size(), 2);
+    QVERIFY2(during.at(0).startsWith(".tellvox-") && during.at(0).endsWith("." + QFileInfo(file).suffix()),
+             qPrintable(during.join(' ')));
+    QCOMPARE(during.at(1), QString("merged.png"));
+
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(10000));
+    // Ended by the signal itself, as without the clean-up.
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"merged.png"});
+}
+
+void TestCli::outputIsNeverASource_data()
+{
+    // The photos are copies in the working folder; LINK is a symbolic link to the first, HARD a
+    // hard link to the second, COPY.hdr a copy of the third named like a radiance map.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    const QStringList photos{"a.jpg", "b.jpg", "c.jpg"};
+    QTest::newRow("merge -o a photo")
+        << QStringList{"merge", "-o", "b.jpg"} + photos << "b.jpg is one of the photos";
+    QTest::newRow("merge -o a photo spelt otherwise")
+        << QStringList{"merge", "-o", "./sub/../c.jpg"} + photos << "./sub/../c.jpg is one of the photos";
+    QTest::newRow("merge -o a link to a photo")
+        << QStringList{"merge", "-o", "LINK.jpg"} + photos << "LINK.jpg is one of the photos";
+    QTest::newRow("merge -o a hard link to a photo")
+        << QStringList{"merge", "-o", "HARD.jpg"} + photos << "HARD.jpg is one of the photos";
+    QTest::newRow("merge --radiance over a photo")
+        << QStringList{"merge", "--radiance", "COPY.hdr", "a.jpg", "b.jpg", "COPY.hdr"}
+        << "COPY.hdr is one of the photos";
+    QTest::newRow("adjust OUTPUT is INPUT")
+        << QStringList{"adjust", "a.jpg", "a.jpg"} << "the output a.jpg is the input";
+    QTest::newRow("adjust OUTPUT a hard link to INPUT")
+        << QStringList{"adjust", "b.jpg", "HARD.jpg"} << "the output HARD.jpg is the input";
+    QTest::newRow("adjust OUTPUT a link to INPUT")
+        << QStringList{"adjust", "--contrast", "50", "a.jpg", "LINK.jpg"}
+        << "the output LINK.jpg is the input";
+}
+
+void TestCli::outputIsNeverASource()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir folder(dir.path());
+    const QStringList ghost = bracketFiles(m_testData, "ghost");
+    const QStringList names{"a.jpg", "b.jpg", "c.jpg"};
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(QFile::copy(ghost.at(i), folder.filePath(names.at(i))));
+    QVERIFY(QFile::copy(ghost.at(2), folder.filePath("COPY.hdr")));
+    QVERIFY(folder.mkdir("sub"));
+    QVERIFY(QFile::link("a.jpg", folder.filePath("LINK.jpg")));
+    QCOMPARE(::link(QFile::encodeName(folder.filePath("b.jpg")).constData(),
+                    QFile::encodeName(folder.filePath("HARD.jpg")).constData()),
+             0);
+    const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+    QVector<QByteArray> before;
+    for (const QString &name : files)
+        before.append(fileBytes(folder.filePath(name)));
+
+    const Run run = runTool(arguments, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // Every photo as it was, and nothing new.
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(fileBytes(folder.filePath(files.at(i))) == before.at(i), qPrintable(files.at(i)));
+    QVERIFY(QFileInfo(folder.filePath("LINK.jpg")).isSymLink());
+}
+
+void TestCli::permissionProblemsNamed_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // in a folder with copies a.jpg, b.jpg, c.jpg
+    QTest::addColumn<QString>("locked");        // made unreadable (a file) or read-only (a folder)
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QStringList photos{"a.jpg", "b.jpg", "c.jpg"};
+    QTest::newRow("merge, a photo unreadable")
+        << QStringList{"merge"} + photos << "b.jpg" << 3 << "b.jpg: permission denied";
+    QTest::newRow("merge, output folder read-only")
+        << QStringList{"merge", "-o", "out/merged.png"} + photos << "out" << 5
+        << "merge: cannot write out/merged.png: " + QString::fromLocal8Bit(std::strerror(EACCES));
+    QTest::newRow("adjust, input unreadable") << QStringList{"adjust", "a.jpg", "x.png"} << "a.jpg" << 3
+                                              << "adjust: cannot read a.jpg: permission denied";
+    QTest::newRow("adjust, output folder read-only")
+        << QStringList{"adjust", "a.jpg", "out/x.png"} << "out" << 5
+        << "adjust: cannot write out/x.png: " + QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+void TestCli::permissionProblemsNamed()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, locked);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    // Permissions do not bind the superuser: the tool then runs as "nobody".
+    QString program = TELLVOX_CLI;
+    if (::geteuid() == 0) {
+        program = QStandardPaths::findExecutable("setpriv");
+        if (program.isEmpty())
+            QSKIP("needs setpriv (util-linux) to run the tool without the superuser's rights");
+        arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", TELLVOX_CLI} + arguments;
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir folder(dir.path());
+    const QStringList ghost = bracketFiles(m_testData, "ghost");
+    for (int i = 0; i < 3; ++i) {
+        const QString copy = folder.filePath(QString("%1.jpg").arg(QChar('a' + i)));
+        QVERIFY(QFile::copy(ghost.at(i), copy));
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadOther | QFile::WriteOwner));
+    }
+    QVERIFY(folder.mkdir("out"));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder.filePath(locked)).constData(), locked == "out" ? 0555 : 0), 0);
+
+    // Not quiet: the folder is found read-only before any photo is read.
+    const Run run = runTool(arguments, dir.path(), program);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("Reading photo"), qPrintable(run.err));
+    QCOMPARE(QDir(folder.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!QFile::exists(folder.filePath("merged.png")) && !QFile::exists(folder.filePath("x.png")));
+}
+
+void TestCli::namesInvalidInTheLocale()
+{
+    // Linux file names are bytes: 0xff is never valid UTF-8, and Qt cannot name such a file.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray photo = fileBytes(m_testData.filePath("exif/long_4s_le.jpg"));
+    const int fd = ::open((folder + "/photo\xff.jpg").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, photo.constData(), size_t(photo.size())), ssize_t(photo.size()));
+    ::close(fd);
+    const QStringList ghost = bracketFiles(m_testData, "ghost");
+
+    // Run through the shell, which hands the bytes over as they are.
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        QByteArray out;
+        QString err;
+    } cases[] = {
+        // The exif command reads the file by its bytes and prints its name as given.
+        {{"exif", "$PHOTO"}, 0, folder + "/photo\xff.jpg\t0\t4\n", QString()},
+        {{"merge", "-q", ghost.at(0), "$PHOTO", ghost.at(2)},
+         3,
+         QByteArray(),
+         "/photo\ufffd.jpg: the name is not valid in the system's encoding and cannot be represented"},
+        {{"adjust", "$PHOTO", "out.png"},
+         3,
+         QByteArray(),
+         "adjust: cannot read " + dir.path() + "/photo\ufffd.jpg: the name is not valid"},
+        {{"adjust", ghost.at(0), "$OUTPUT"},
+         5,
+         QByteArray(),
+         "adjust: cannot write " + dir.path() + "/out\ufffd.png: the name is not valid"},
+    };
+    for (const auto &c : cases) {
+        QStringList quoted;
+        for (QString argument : c.arguments)
+            quoted << "\"" +
+                          argument.replace("$PHOTO", "$1/photo$ff.jpg").replace("$OUTPUT", "$1/out$ff.png") +
+                          "\"";
+        // $0 the tool, $1 the folder, $ff the byte 0xff.
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start("/bin/sh", {"-c", "ff=$(printf '\\377'); exec \"$0\" " + quoted.join(' '), TELLVOX_CLI,
+                                  dir.path()});
+        QVERIFY(process.waitForFinished(60000));
+        const QByteArray out = process.readAllStandardOutput();
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        const QString label = c.arguments.join(' ');
+        QVERIFY2(process.exitCode() == c.exitCode, qPrintable(label + ": " + err));
+        QVERIFY2(out == c.out, qPrintable(label + ": " + QString::fromUtf8(out.toHex(' '))));
+        QVERIFY2(err.contains(c.err), qPrintable(label + ": " + err));
+        QVERIFY2(!err.contains("No such file"), qPrintable(label + ": " + err));
+    }
+    // Nothing written beside the photo (which Qt cannot list, nor remove).
+    QStringList names;
+    if (DIR *listing = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(listing))
+            names << QString::fromUtf8(entry->d_name);
+        ::closedir(listing);
+    }
+    names.sort();
+    QCOMPARE(names, (QStringList{".", "..", "photo\ufffd.jpg"}));
+    QCOMPARE(::unlink((folder + "/photo\xff.jpg").constData()), 0);
 }
 
 void TestCli::adjustMatchesPipeline_data()
@@ -458,8 +811,8 @@ void TestCli::adjustMatchesPipeline_data()
     art.saturation = -20;
     art.vignetting = 60;
     QTest::newRow("concept art, negative values both ways")
-        << QStringList{"--effect", "concept-art", "--filter", "FF8000", "--opacity", "30",
-                       "--contrast", "-40", "--saturation=-20", "--vignetting", "60"}
+        << QStringList{"--effect",   "concept-art", "--filter",         "FF8000",       "--opacity", "30",
+                       "--contrast", "-40",         "--saturation=-20", "--vignetting", "60"}
         << art;
 
     IQAdjustingParams mono;
@@ -468,9 +821,8 @@ void TestCli::adjustMatchesPipeline_data()
     mono.filterGreen = 0xFF;
     mono.filterBlue = 0x20;
     mono.brightness = 25;
-    QTest::newRow("black-white, filter with #") << QStringList{"--effect", "black-white", "--filter", "#00ff20",
-                                                                "--brightness=25"}
-                                                 << mono;
+    QTest::newRow("black-white, filter with #")
+        << QStringList{"--effect", "black-white", "--filter", "#00ff20", "--brightness=25"} << mono;
 }
 
 void TestCli::adjustMatchesPipeline()
@@ -500,14 +852,23 @@ void TestCli::adjustRefusesWrongUsage_data()
                                           << "--contrast takes a whole number from -100 to 100";
     QTest::newRow("opacity above range") << QStringList{"--opacity", "101", "IN", "out.png"} << 2
                                          << "--opacity takes a whole number from 0 to 100";
-    QTest::newRow("vignetting not a number") << QStringList{"--vignetting", "lots", "IN", "out.png"} << 2
-                                             << "--vignetting takes a whole number";
-    QTest::newRow("filter of five digits") << QStringList{"--filter", "12345", "IN", "out.png"} << 2
-                                           << "not six hex digits";
-    QTest::newRow("unknown effect") << QStringList{"--effect", "sepia", "IN", "out.png"} << 2 << "unknown effect";
+    QTest::newRow("vignetting not a number")
+        << QStringList{"--vignetting", "lots", "IN", "out.png"} << 2 << "--vignetting takes a whole number";
+    QTest::newRow("filter of five digits")
+        << QStringList{"--filter", "12345", "IN", "out.png"} << 2 << "not six hex digits";
+    QTest::newRow("unknown effect") << QStringList{"--effect", "sepia", "IN", "out.png"} << 2
+                                    << "unknown effect";
     QTest::newRow("no output") << QStringList{"IN"} << 2 << "one input and one output";
     QTest::newRow("output format unknown") << QStringList{"IN", "out.xyz"} << 2 << "picture format";
-    QTest::newRow("input unreadable") << QStringList{"missing.jpg", "out.png"} << 3 << "cannot read";
+    QTest::newRow("input missing") << QStringList{"missing.jpg", "out.png"} << 3
+                                   << "adjust: cannot read missing.jpg: not found";
+    QTest::newRow("input a folder") << QStringList{".", "out.png"} << 3
+                                    << "adjust: cannot read .: is a directory";
+    QTest::newRow("output folder missing")
+        << QStringList{"IN", "missing/out.png"} << 5
+        << "adjust: cannot write missing/out.png: No such file or directory";
+    QTest::newRow("--max-megapixels 0") << QStringList{"--max-megapixels", "0", "IN", "out.png"} << 2
+                                        << "--max-megapixels takes a number above 0";
 }
 
 void TestCli::adjustRefusesWrongUsage()
@@ -517,7 +878,8 @@ void TestCli::adjustRefusesWrongUsage()
     QFETCH(QString, message);
 
     QTemporaryDir dir;
-    arguments.replaceInStrings(QRegularExpression("^IN$"), m_testData.filePath("brackets/ghost/IMG_0961.JPG"));
+    arguments.replaceInStrings(QRegularExpression("^IN$"),
+                               m_testData.filePath("brackets/ghost/IMG_0961.JPG"));
     const Run run = runTool(QStringList{"adjust"} + arguments, dir.path());
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));

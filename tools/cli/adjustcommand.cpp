@@ -36,7 +36,12 @@ int runAdjust(const QStringList &arguments)
         "filter",
         tr("Colour filter as six hex digits red, green, blue, with or without '#' (default FFFFFF)."),
         "RRGGBB");
-    parser.addOptions({helpOption, effectOption, filterOption});
+    const QCommandLineOption megapixelsOption(
+        "max-megapixels",
+        tr("Refuses an input larger than N megapixels before decoding it (default %1).")
+            .arg(DefaultMaxMegapixels),
+        "N");
+    parser.addOptions({helpOption, effectOption, filterOption, megapixelsOption});
     std::vector<QCommandLineOption> controlOptions;
     for (const IQAdjustingControl &control : adjustingControls()) {
         const QString description = tr("%1, %2 to %3 (default %4).")
@@ -65,6 +70,17 @@ int runAdjust(const QStringList &arguments)
     if (imageFormatForFile(output).isEmpty())
         return usageError("adjust", parser,
                           tr("cannot tell a picture format that can be written from \"%1\"").arg(output));
+    if (isSameFile(input, output))
+        return usageError("adjust", parser,
+                          tr("the output %1 is the input: give another name to keep the input").arg(output));
+    if (parser.isSet(megapixelsOption)) {
+        double megapixels = 0.0;
+        if (!parseMegapixels(parser.value(megapixelsOption), &megapixels))
+            return usageError("adjust", parser,
+                              tr("--max-megapixels takes a number above 0, not \"%1\"")
+                                  .arg(parser.value(megapixelsOption)));
+        setMaxMegapixels(megapixels);
+    }
 
     IQAdjustingParams params;
     if (parser.isSet(effectOption)) {
@@ -109,6 +125,19 @@ int runAdjust(const QStringList &arguments)
                                   .arg(control.maximum)
                                   .arg(text));
         params.*(control.field) = value;
+    }
+
+    // Both ends are checked before the work: the reasons the reader and writer would give are
+    // vaguer ("File not found" for a folder).
+    QString problem = inputProblem(input);
+    if (!problem.isEmpty()) {
+        printError(tr("adjust: cannot read %1: %2").arg(input, problem));
+        return CliReadFailed;
+    }
+    problem = outputProblem(output);
+    if (!problem.isEmpty()) {
+        printError(tr("adjust: cannot write %1: %2").arg(output, problem));
+        return CliFailed;
     }
 
     QString readError;

@@ -1,7 +1,9 @@
 #ifndef CLICOMMON_H
 #define CLICOMMON_H
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QCommandLineParser;
 
@@ -20,5 +22,29 @@ void printError(const QString &message);
 
 // "COMMAND: message" and the command's help on standard error; returns CliWrongUsage.
 int usageError(const char *command, const QCommandLineParser &parser, const QString &message);
+
+// The process's arguments as given, bytes and all. QCoreApplication::arguments() turns bytes that
+// are not valid in the locale's encoding into U+FFFD for good; the bytes are kept here so that a
+// file name can be told apart from the file name Qt would open.
+void setRawArguments(int argc, char **argv);
+QStringList decodedArguments();
+// The bytes given on the command line for an argument (or an option's "=value" part); the
+// occurrence-th one when several decode to the same text. Without a match, the encoded text.
+QByteArray localName(const QString &argument, int occurrence = 0);
+// False when the name given cannot be expressed as a QString that Qt opens as the same file.
+bool isRepresentable(const QString &argument);
+
+// Why a photo cannot be read before any decoding: empty when it is a readable regular file,
+// else "not found", "is a directory", "permission denied", ...
+QString inputProblem(const QString &path);
+// Why a file cannot be written at path before any work is done: its folder is missing, not a
+// folder or not writable, the path is a folder, or the name cannot be represented. Empty if none.
+QString outputProblem(const QString &path);
+// True when both paths name one file: after following links, by device and inode where both
+// exist (hard links included), else by their resolved absolute paths.
+bool isSameFile(const QString &a, const QString &b);
+
+// Parses a --max-megapixels value: a number above 0. Returns false when it is not one.
+bool parseMegapixels(const QString &text, double *megapixels);
 
 #endif // CLICOMMON_H

@@ -1,5 +1,7 @@
 #include "adjustcommand.h"
+#include "clicommon.h"
 #include "exifcommand.h"
+#include "imagewriting.h"
 #include "mergecommand.h"
 
 #include <QCommandLineParser>
@@ -27,13 +29,16 @@ const Command commands[] = {
 
 int main(int argc, char *argv[])
 {
+    setRawArguments(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("tellvox-hdr-cli");
     QCoreApplication::setApplicationVersion(TELLVOX_VERSION);
+    // An interrupted write leaves no temporary file behind.
+    removeTemporaryFilesOnSignals();
 
     // The first argument that is not an option names the command; it and all that follows
     // go to the command's own parser.
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = decodedArguments();
     int commandIndex = 1;
     while (commandIndex < arguments.size() && arguments.at(commandIndex).startsWith('-'))
         ++commandIndex;
@@ -45,28 +50,33 @@ int main(int argc, char *argv[])
                            .arg(command.name, -8)
                            .arg(QCoreApplication::translate("main", command.summary));
     description += QCoreApplication::translate(
-        "main", "\n\nRun \"tellvox-hdr-cli COMMAND --help\" for a command's options.");
+        "main", "\n\nRun \"tellvox-hdr-cli COMMAND --help\" for a command's options.\n"
+                "Exit codes: 0 done, 2 wrong usage, 3 an input cannot be read (exif: 1), 4 the photos "
+                "differ in size, 5 any other failure.");
 
     QCommandLineParser parser;
     parser.setApplicationDescription(description);
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument("command", QCoreApplication::translate("main", "The command to run."),
                                  "COMMAND [ARGUMENTS...]");
-    parser.process(arguments.mid(0, commandIndex));
+    // parse, not process: process ends a wrong usage with exit code 1 by itself.
+    if (!parser.parse(arguments.mid(0, commandIndex)))
+        return usageError("tellvox-hdr-cli", parser, parser.errorText());
+    if (parser.isSet(helpOption))
+        parser.showHelp(CliDone);
+    if (parser.isSet(versionOption))
+        parser.showVersion();
 
-    if (commandIndex >= arguments.size()) {
-        std::fprintf(stderr, "%s\n", qPrintable(QCoreApplication::translate("main", "No command given.")));
-        parser.showHelp(1);
-    }
+    if (commandIndex >= arguments.size())
+        return usageError("tellvox-hdr-cli", parser,
+                          QCoreApplication::translate("main", "No command given."));
 
     const QString name = arguments.at(commandIndex);
     for (const Command &command : commands) {
         if (name == QLatin1String(command.name))
             return command.run(QStringList(arguments.first()) + arguments.mid(commandIndex));
     }
-    std::fprintf(
-        stderr, "%s\n",
-        qPrintable(QCoreApplication::translate("main", "Unknown command \"%1\"; see --help.").arg(name)));
-    return 1;
+    return usageError("tellvox-hdr-cli", parser,
+                      QCoreApplication::translate("main", "Unknown command \"%1\".").arg(name));
 }

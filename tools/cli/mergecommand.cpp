@@ -1,23 +1,27 @@
 #include "mergecommand.h"
 
 #include "clicommon.h"
+#include "imagereading.h"
 #include "imagewriting.h"
 #include "iqhdrengine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLoggingCategory>
-#include <QTemporaryFile>
 #include <QTranslator>
 #include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // The message catalogues live in a static library: its resources must be registered by name,
 // from a function outside any namespace.
@@ -33,15 +37,24 @@ QString tr(const char *text)
     return QCoreApplication::translate("merge", text);
 }
 
-// The main window's English text for a merge error.
+// The tool's English text for a merge error that the program shows in its own words too.
 QString catalogueText(const char *key)
 {
     initCatalogues();
     QTranslator english;
     const QString text =
-        english.load(":/qm/language_en.qm") ? english.translate("MainWindow", key) : QString();
+        english.load(":/qm/language_en.qm") ? english.translate("TellvoxCli", key) : QString();
     return text.isEmpty() ? QString::fromLatin1(key) : text;
 }
+
+struct MergeOptions
+{
+    QStringList photos;
+    QString output;
+    QByteArray format;
+    QString radiance; // empty: none
+    bool quiet = false;
+};
 
 QString stageText(IQHDREngine::Stage stage, int index, int count, const QStringList &photos)
 {
@@ -60,57 +73,66 @@ QString stageText(IQHDREngine::Stage stage, int index, int count, const QStringL
     return QString();
 }
 
-QString writePicture(const QString &path, const QByteArray &format, const QImage &picture)
+// Test hook, inert unless TELLVOX_CLI_PAUSE_IN_RADIANCE_WRITE is set: the radiance map's write
+// stops before its temporary file takes the target's place, says "paused" on standard error and
+// waits for a signal to end the process, so that a test can interrupt a write at a known point.
+void pauseForInterruptionTest()
 {
-    return writeFileAtomically(path, [&](QIODevice &device) {
-        QImageWriter writer(&device, format);
-        return writer.write(picture) ? QString() : writer.errorString();
-    });
+    if (!qEnvironmentVariableIsSet("TELLVOX_CLI_PAUSE_IN_RADIANCE_WRITE"))
+        return;
+    std::fprintf(stderr, "paused\n");
+    std::fflush(stderr);
+    for (;;)
+        ::pause();
 }
 
-// The library encodes Radiance and OpenEXR files only into a file of its own (to memory it goes
-// through a temporary file that it leaves behind when writing fails): it writes one beside the
-// output, which is then copied into place in one step.
+// Written in place through the atomic writer, so that a full disk gives the system's reason and
+// needs no second copy: the library encodes these formats only into a file of its own naming (to
+// memory they go through a file in the temporary folder), so it writes the writer's temporary file.
 QString writeRadiance(const QString &path, const cv::Mat &hdr)
 {
-    const QFileInfo target(path);
-    QTemporaryFile encoded(target.absoluteDir().filePath(".tellvox-XXXXXX." + target.suffix()));
-    if (!encoded.open())
-        return encoded.errorString();
-    encoded.close();
-    try {
-        if (!cv::imwrite(QFile::encodeName(encoded.fileName()).toStdString(), hdr))
-            return tr("the encoder failed");
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    }
-    if (!encoded.open())
-        return encoded.errorString();
-    return writeFileAtomically(path, [&](QIODevice &device) {
-        std::vector<char> buffer(1 << 20);
-        for (;;) {
-            const qint64 size = encoded.read(buffer.data(), qint64(buffer.size()));
-            if (size < 0)
-                return encoded.errorString();
-            if (size == 0)
-                return QString();
-            if (device.write(buffer.data(), size) != size)
-                return device.errorString();
+    return writeFileAtomicallyByName(path, [&](const QString &temporaryPath) {
+        // A failure is reported below, once: the library prints its own line about it straight to
+        // standard error, which is held off meanwhile.
+        std::fflush(stderr);
+        const int savedStderr = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (savedStderr >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        errno = 0;
+        QString failure;
+        try {
+            if (!cv::imwrite(QFile::encodeName(temporaryPath).toStdString(), hdr))
+                failure = tr("the encoder failed");
+        } catch (const std::exception &e) {
+            failure = QString::fromLocal8Bit(e.what()).trimmed();
         }
+        const int error = errno;
+        if (savedStderr >= 0 && null >= 0)
+            ::dup2(savedStderr, STDERR_FILENO);
+        for (const int fd : {savedStderr, null}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        // The library's message hides the system's reason, which errno still holds.
+        if (!failure.isEmpty())
+            return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : failure;
+        pauseForInterruptionTest();
+        return QString();
     });
 }
 
-} // namespace
-
-int runMerge(const QStringList &arguments)
+// The command line into options; -1 to go on, else the exit code (help shown, wrong usage).
+int parseMerge(const QStringList &arguments, MergeOptions &options)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         tr("Merges a bracketed set of photos as Tellvox HDR does: exposure values from EXIF or "
            "from brightness, alignment, camera response, Debevec merge and Reinhard tone mapping "
            "(gamma 1.5). Writes the 8-bit picture in the format of the output's suffix.\n"
-           "Exit codes: 0 done, 2 wrong usage, 3 a photo cannot be read, 4 the photos differ in "
-           "size, 5 any other failure."));
+           "Exit codes: 0 done, 2 wrong usage (an output that is one of the photos included), "
+           "3 a photo cannot be read, 4 the photos differ in size, 5 any other failure (an output "
+           "folder that cannot be written is found before any photo is read)."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption outputOption(
         {"o", "output"}, tr("The picture to write (default: merged.png in the current folder)."), "OUTPUT",
@@ -119,7 +141,12 @@ int runMerge(const QStringList &arguments)
         "radiance", tr("Also write the floating-point radiance map: Radiance RGBE (.hdr) or OpenEXR (.exr)."),
         "FILE");
     const QCommandLineOption quietOption({"q", "quiet"}, tr("No progress lines."));
-    parser.addOptions({outputOption, radianceOption, quietOption});
+    const QCommandLineOption megapixelsOption(
+        "max-megapixels",
+        tr("Refuses a photo larger than N megapixels before decoding it (default %1).")
+            .arg(DefaultMaxMegapixels),
+        "N");
+    parser.addOptions({outputOption, radianceOption, quietOption, megapixelsOption});
     parser.addPositionalArgument("merge", tr("The command."), "merge");
     parser.addPositionalArgument("photos", tr("Three or more photos of one scene, all of one size."),
                                  "PHOTO PHOTO PHOTO...");
@@ -129,106 +156,190 @@ int runMerge(const QStringList &arguments)
     if (parser.isSet(helpOption))
         parser.showHelp(CliDone);
 
-    const QStringList photos = parser.positionalArguments().mid(1);
-    if (photos.size() < 3)
+    options.photos = parser.positionalArguments().mid(1);
+    if (options.photos.size() < 3)
         return usageError("merge", parser,
-                          tr("at least three photos are needed, %1 given").arg(photos.size()));
+                          tr("at least three photos are needed, %1 given").arg(options.photos.size()));
 
-    const QString output = parser.value(outputOption);
-    const QByteArray format = QFileInfo(output).suffix().toLower().toLatin1();
-    if (!QImageWriter::supportedImageFormats().contains(format))
-        return usageError("merge", parser,
-                          tr("cannot tell a picture format that can be written from \"%1\"").arg(output));
+    options.output = parser.value(outputOption);
+    options.format = imageFormatForFile(options.output);
+    if (options.format.isEmpty())
+        return usageError(
+            "merge", parser,
+            tr("cannot tell a picture format that can be written from \"%1\"").arg(options.output));
 
-    const QString radiance = parser.value(radianceOption);
     if (parser.isSet(radianceOption)) {
-        const QString suffix = QFileInfo(radiance).suffix().toLower();
+        options.radiance = parser.value(radianceOption);
+        const QString suffix = QFileInfo(options.radiance).suffix().toLower();
         if (suffix != "hdr" && suffix != "exr")
-            return usageError("merge", parser,
-                              tr("the radiance map is written as .hdr or .exr, not \"%1\"").arg(radiance));
-        if (!cv::haveImageWriter(radiance.toStdString()))
+            return usageError(
+                "merge", parser,
+                tr("the radiance map is written as .hdr or .exr, not \"%1\"").arg(options.radiance));
+        if (!cv::haveImageWriter(options.radiance.toStdString()))
             return usageError("merge", parser,
                               tr("this build of OpenCV cannot write %1 files; use .hdr")
                                   .arg(suffix == "exr" ? "OpenEXR" : "Radiance"));
+        if (isSameFile(options.radiance, options.output))
+            return usageError("merge", parser,
+                              tr("the picture and the radiance map cannot both be %1").arg(options.output));
     }
 
+    // Writing over a photo of the set would lose it for good.
+    for (const QString &written : {options.output, options.radiance}) {
+        if (written.isEmpty())
+            continue;
+        for (const QString &photo : options.photos) {
+            if (isSameFile(written, photo))
+                return usageError(
+                    "merge", parser,
+                    tr("%1 is one of the photos: give another name to keep the photo").arg(written));
+        }
+    }
+
+    if (parser.isSet(megapixelsOption)) {
+        double megapixels = 0.0;
+        if (!parseMegapixels(parser.value(megapixelsOption), &megapixels))
+            return usageError("merge", parser,
+                              tr("--max-megapixels takes a number above 0, not \"%1\"")
+                                  .arg(parser.value(megapixelsOption)));
+        setMaxMegapixels(megapixels);
+    }
+    options.quiet = parser.isSet(quietOption);
+    return -1;
+}
+
+// What can be known before a minute of work: the outputs' folders, then the photos' files.
+// CliDone to go on, else the exit code, its message printed.
+int checkFiles(const MergeOptions &options)
+{
+    for (const QString &written : {options.output, options.radiance}) {
+        const QString problem = written.isEmpty() ? QString() : outputProblem(written);
+        if (!problem.isEmpty()) {
+            printError(tr("merge: cannot write %1: %2").arg(written, problem));
+            return CliFailed;
+        }
+    }
+    for (const QString &photo : options.photos) {
+        const QString problem = inputProblem(photo);
+        if (!problem.isEmpty()) {
+            printError(catalogueText("IDS_READ_FAILED"));
+            printError(QStringLiteral("%1: %2").arg(photo, problem));
+            return CliReadFailed;
+        }
+    }
+    return CliDone;
+}
+
+// Why a photo that passed checkFiles did not decode.
+QString decodeProblem(const QString &photo)
+{
+    QString problem = inputProblem(photo);
+    if (!problem.isEmpty())
+        return problem;
+    QString readerError;
+    if (!readImage(photo, &readerError).isNull())
+        return tr("could not be read at the time");
+    return tr("not a picture, or damaged (%1)").arg(readerError);
+}
+
+// Merges and tone-maps into picture; CliDone, else the exit code, its message printed.
+int runEngine(const MergeOptions &options, IQHDREngine &engine, QImage &picture)
+{
     // The engine's diagnostic lines and the library's notes are not for the user here.
     QLoggingCategory::setFilterRules("default.debug=false");
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
 
-    const bool quiet = parser.isSet(quietOption);
-    auto progress = [quiet](const QString &line) {
-        if (!quiet)
-            printError(line);
-    };
-
-    IQHDREngine ownEngine;
-    IQHDREngine *engine = &ownEngine;
     int lastRead = -1;
-    engine->setProgressObserver([&](IQHDREngine::Stage stage, int index, int count) {
+    engine.setProgressObserver([&](IQHDREngine::Stage stage, int index, int count) {
         if (stage == IQHDREngine::Stage::Reading)
             lastRead = index;
-        progress(stageText(stage, index, count, photos));
+        if (!options.quiet)
+            printError(stageText(stage, index, count, options.photos));
     });
     // A warning is no progress line: it says the picture is not what it could be, so it is
     // printed even when quiet.
-    engine->setNoteObserver([&](const QString &line, bool warning) {
+    engine.setNoteObserver([&](const QString &line, bool warning) {
         if (warning)
             printError(QString("merge: %1").arg(line));
-        else
-            progress(line);
+        else if (!options.quiet)
+            printError(line);
     });
-    engine->setFiles(photos);
+    engine.setFiles(options.photos);
 
     int code = 0;
-    QImage picture;
     try {
-        code = engine->createHDR();
+        code = engine.createHDR();
         if (code == IQHDREngine::Success)
-            picture = engine->toneMap(DefaultToneMapping);
+            picture = engine.toneMap(DefaultToneMapping);
     } catch (const std::exception &e) {
-        engine->clear();
         printError(catalogueText("IDS_ERROR"));
         printError(QString::fromLocal8Bit(e.what()));
         return CliFailed;
     }
+    const QString photo = options.photos.value(lastRead);
     if (code == IQHDREngine::ReadFailed) {
-        engine->clear();
         printError(catalogueText("IDS_READ_FAILED"));
-        printError(photos.value(lastRead));
+        printError(QStringLiteral("%1: %2").arg(photo, decodeProblem(photo)));
         return CliReadFailed;
     }
     if (code == IQHDREngine::SizeMismatch) {
-        engine->clear();
         printError(catalogueText("IDS_SAME_SIZE"));
-        printError(photos.value(lastRead));
+        printError(photo);
         return CliSizeMismatch;
     }
     if (code == IQHDREngine::NoCommonArea) {
-        engine->clear();
         printError(catalogueText("IDS_NO_COMMON_AREA"));
         return CliFailed;
     }
     if (picture.isNull()) {
-        engine->clear();
         printError(catalogueText("IDS_ERROR"));
         return CliFailed;
     }
+    return CliDone;
+}
 
-    progress(tr("Writing %1").arg(output));
-    QString message = writePicture(output, format, picture);
-    if (message.isEmpty() && !radiance.isEmpty()) {
-        progress(tr("Writing the radiance map %1").arg(radiance));
-        message = writeRadiance(radiance, engine->hdr());
-        if (!message.isEmpty())
-            message = tr("cannot write %1: %2").arg(radiance, message);
-    } else if (!message.isEmpty()) {
-        message = tr("cannot write %1: %2").arg(output, message);
-    }
-    engine->clear();
+// The picture, then the radiance map; CliDone or CliFailed, its message printed.
+int writeResults(const MergeOptions &options, const QImage &picture, const cv::Mat &hdr)
+{
+    if (!options.quiet)
+        printError(tr("Writing %1").arg(options.output));
+    QString message = writeFileAtomically(options.output, [&](QIODevice &device) {
+        QImageWriter writer(&device, options.format);
+        return writer.write(picture) ? QString() : writer.errorString();
+    });
     if (!message.isEmpty()) {
-        printError(QString("merge: %1").arg(message));
+        printError(tr("merge: cannot write %1: %2").arg(options.output, message));
+        return CliFailed;
+    }
+    if (options.radiance.isEmpty())
+        return CliDone;
+    if (!options.quiet)
+        printError(tr("Writing the radiance map %1").arg(options.radiance));
+    message = writeRadiance(options.radiance, hdr);
+    if (!message.isEmpty()) {
+        printError(tr("merge: cannot write %1: %2").arg(options.radiance, message));
         return CliFailed;
     }
     return CliDone;
+}
+
+} // namespace
+
+int runMerge(const QStringList &arguments)
+{
+    MergeOptions options;
+    int code = parseMerge(arguments, options);
+    if (code >= 0)
+        return code;
+    code = checkFiles(options);
+    if (code != CliDone)
+        return code;
+
+    IQHDREngine engine;
+    QImage picture;
+    code = runEngine(options, engine, picture);
+    if (code == CliDone)
+        code = writeResults(options, picture, engine.hdr());
+    engine.clear();
+    return code;
 }
