@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class QIODevice;
+
 // Reads the exposure time (tag 0x829A) out of the Exif segment of a JPEG held in memory.
 // Every position is computed in 64 bits, so offsets and counts taken from the file cannot
 // wrap around and point back into (or outside) the buffer.
@@ -29,6 +31,10 @@ public:
 
     // data: the whole file. Returns one of Result.
     int parseJpeg(const unsigned char *data, unsigned int size);
+    // The same result as parseJpeg on the whole of a file open for reading, from its first
+    // 128 KB and last 64 KB wherever those settle it (Exif sits at the start of a JPEG, the
+    // end-of-image marker at its end); anything else falls back to reading the whole file.
+    int parseJpegFile(QIODevice &file);
     // segment: the APP1 body, starting at "Exif\0\0".
     int parseExifSegment(const unsigned char *segment, unsigned int size);
 
