@@ -7,10 +7,12 @@
 #include "imagereading.h"
 #include "iqexifrecord.h"
 #include "iqexposureframe.h"
+#include "memoryestimate.h"
 #include "tonemapping.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QImageReader>
 #include <QThread>
 
 #include <algorithm>
@@ -27,12 +29,13 @@ struct DecodedPicture
     QSize size;
     cv::Mat image;
     double estimate = 1.0;
+    QString error;
 };
 
 DecodedPicture decodePicture(const QString &path, bool estimate)
 {
     DecodedPicture decoded;
-    QImage picture = readImage(path);
+    QImage picture = readImage(path, &decoded.error);
     if (picture.isNull())
         return decoded;
     decoded.read = true;
@@ -42,6 +45,25 @@ DecodedPicture decodePicture(const QString &path, bool estimate)
     picture = picture.convertToFormat(QImage::Format_RGB888);
     decoded.image = qImageToMat(picture, true);
     return decoded;
+}
+
+// The size a picture's header states, without decoding it; invalid when it does not tell.
+QSize statedSize(const QString &path)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return QSize();
+    return QImageReader(&file).size();
+}
+
+QString memoryMessage(int frames, const QSize &size)
+{
+    return QStringLiteral("%1 photos of %2 \u00d7 %3 pixels need about %4 MB; %5 MB are available")
+        .arg(frames)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(estimateMergeBytes(frames, size) / (1024 * 1024))
+        .arg(availableMemoryBytes() / (1024 * 1024));
 }
 
 } // namespace
@@ -63,6 +85,7 @@ void IQHDREngine::setFiles(const QStringList &files)
     m_items.clear();
     m_hdr.release();
     m_computed = false;
+    m_readError.clear();
     for (const QString &file : files)
         m_items.append(IQExposureItem{file, 0.0});
 }
@@ -83,18 +106,18 @@ int IQHDREngine::createHDR()
 int IQHDREngine::readExposureSet(IQExposureSet &set)
 {
     set = IQExposureSet();
+    m_readError.clear();
 
     // EXIF times, as long as every file that opens has one and no two are the same.
     bool estimateMode = false;
     std::set<double> seen;
     for (IQExposureItem &item : m_items) {
+        // Not a regular file (a FIFO would block, a device never end): the second pass reports it.
         QFile file(item.path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!openRegularFile(file))
             continue;
-        const QByteArray data = file.readAll();
         IQExifRecord record;
-        const int parsed = record.parseJpeg(reinterpret_cast<const unsigned char *>(data.constData()),
-                                            unsigned(data.size()));
+        const int parsed = record.parseJpegFile(file);
         const double time = record.exposureTime();
         if (parsed != IQExifRecord::Success || std::fabs(time) < DBL_EPSILON) {
             estimateMode = true;
@@ -116,18 +139,30 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     std::vector<std::future<DecodedPicture>> pending(static_cast<size_t>(count));
     int started = 0;
     std::vector<IQExposureFrame> frames;
-    QSize size;
+    // The first header tells the set's needs before anything is decoded.
+    QSize size = count > 0 ? statedSize(m_items[0].path) : QSize();
+    const bool checkedEarly = size.isValid();
+    if (checkedEarly && !mergeFitsInMemory(count, size)) {
+        m_readError = memoryMessage(count, size);
+        return NotEnoughMemory;
+    }
     for (int i = 0; i < count; ++i) {
         for (; started < count && started < i + ahead; ++started)
             pending[size_t(started)] =
                 std::async(std::launch::async, decodePicture, m_items[started].path, estimateMode);
         report(Stage::Reading, i);
         DecodedPicture decoded = pending[size_t(i)].get();
-        if (!decoded.read)
+        if (!decoded.read) {
+            m_readError = decoded.error;
             return ReadFailed;
-        if (i == 0)
+        }
+        if (i == 0) {
             size = decoded.size;
-        else if (decoded.size != size)
+            if (!checkedEarly && !mergeFitsInMemory(count, size)) {
+                m_readError = memoryMessage(count, size);
+                return NotEnoughMemory;
+            }
+        } else if (decoded.size != size)
             return SizeMismatch;
 
         IQExposureItem &item = m_items[i];

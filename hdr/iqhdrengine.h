@@ -23,7 +23,8 @@ public:
     {
         Success = 0,
         ReadFailed = -1,
-        SizeMismatch = -2
+        SizeMismatch = -2,
+        NotEnoughMemory = -3 // the set's estimated needs exceed the memory available
     };
 
     enum class Stage
@@ -53,7 +54,7 @@ public:
 
     // Replaces the photo set and forgets any map; every exposure starts at 0.
     void setFiles(const QStringList &files);
-    // Success, ReadFailed or SizeMismatch. Returns Success at once while a map is computed.
+    // Success, ReadFailed, SizeMismatch or NotEnoughMemory. Returns Success at once while a map is computed.
     int createHDR();
     // The radiance map as QImage::Format_RGB888; null when there is no map.
     QImage toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt);
@@ -65,6 +66,8 @@ public:
     // 32-bit float, B, G, R; empty until createHDR succeeds.
     const cv::Mat &hdr() const { return m_hdr; }
     bool isComputed() const { return m_computed; }
+    // Why the last read failed, naming the file (ReadFailed, NotEnoughMemory); empty otherwise.
+    const QString &readError() const { return m_readError; }
 
     // The two halves of createHDR. readExposureSet: exposure values (EXIF times when every
     // readable file has a distinct one, else brightness estimates), decoding, the size check,
@@ -84,6 +87,7 @@ private:
     QVector<IQExposureItem> m_items;
     cv::Mat m_hdr;
     bool m_computed = false;
+    QString m_readError;
     ProgressObserver m_observer;
     MergeStage m_merge;
     ToneMapStage m_toneMap;
