@@ -26,8 +26,8 @@ void setError(QString *errorString, const QString &message)
 
 QString megapixelText(double megapixels)
 {
-    // Whole numbers once they are large; one decimal below ten, so 0.3 does not read as 0.
-    return QString::number(megapixels, 'f', megapixels >= 10.0 ? 0 : 1);
+    // Whole numbers once they are large; two significant digits below ten, so 0.3 is not 0.
+    return megapixels >= 10.0 ? QString::number(megapixels, 'f', 0) : QString::number(megapixels, 'g', 2);
 }
 
 // Buffered bytes of a device, for walking a JPEG's markers without reading it whole.
