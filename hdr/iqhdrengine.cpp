@@ -12,7 +12,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QImageReader>
 #include <QThread>
 
 #include <algorithm>
@@ -45,15 +44,6 @@ DecodedPicture decodePicture(const QString &path, bool estimate)
     picture = picture.convertToFormat(QImage::Format_RGB888);
     decoded.image = qImageToMat(picture, true);
     return decoded;
-}
-
-// The size a picture's header states, without decoding it; invalid when it does not tell.
-QSize statedSize(const QString &path)
-{
-    QFile file(path);
-    if (!openRegularFile(file))
-        return QSize();
-    return QImageReader(&file).size();
 }
 
 QString memoryMessage(int frames, const QSize &size)
@@ -140,7 +130,7 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     int started = 0;
     std::vector<IQExposureFrame> frames;
     // The first header tells the set's needs before anything is decoded.
-    QSize size = count > 0 ? statedSize(m_items[0].path) : QSize();
+    QSize size = count > 0 ? statedImageSize(m_items[0].path) : QSize();
     const bool checkedEarly = size.isValid();
     if (checkedEarly && !mergeFitsInMemory(count, size)) {
         m_readError = memoryMessage(count, size);

@@ -229,6 +229,19 @@ bool openRegularFile(QFile &file, QString *errorString)
 #endif
 }
 
+QByteArray formatHint(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower().toLatin1();
+}
+
+QSize statedImageSize(const QString &path)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return QSize();
+    return QImageReader(&file, formatHint(path)).size();
+}
+
 bool jpegEndsEarly(QIODevice *device)
 {
     if (!device || device->isSequential())
@@ -248,11 +261,12 @@ QImage readImage(const QString &path, QString *errorString)
     if (!openRegularFile(file, errorString))
         return QImage();
 
-    QImageReader reader(&file);
+    // The suffix picks the handler first, as for a reader on the path: a NEF is also a TIFF.
+    QImageReader reader(&file, formatHint(path));
     reader.setAutoTransform(true);
-    // A JPEG cut short still decodes, its missing part grey; only a warning would tell.
-    // Checked before the handler reads anything, so its buffered state is untouched.
-    if (reader.format() == "jpeg" && jpegEndsEarly(&file)) {
+    // A JPEG cut short still decodes, its missing part grey; only a warning would tell. Known
+    // by content, whatever the name says, and checked before the handler reads anything.
+    if (jpegEndsEarly(&file)) {
         setError(errorString, QStringLiteral("%1 is damaged: the picture data ends early").arg(path));
         return QImage();
     }

@@ -29,8 +29,16 @@ QString tooLargeMessage(const QString &path, const QSize &size);
 
 // Opens file (its name set) read-only when it names a regular file, links followed. A FIFO
 // is never opened for real, so this does not block waiting for a writer. False with a message
-// naming the file otherwise.
+// naming the file otherwise. The open file forgets its name (it is opened by descriptor).
 bool openRegularFile(QFile &file, QString *errorString = nullptr);
+
+// The format hint a reader on the path takes from its suffix; a reader on a file opened by
+// openRegularFile needs it given, as that file no longer knows its name.
+QByteArray formatHint(const QString &path);
+
+// The size the picture's header states, without decoding it; invalid when the file is not a
+// regular file or its format does not tell.
+QSize statedImageSize(const QString &path);
 
 // True when the JPEG on device (read from its start) ends before its end-of-image marker:
 // the decoder fills the missing part with grey. Bytes after the marker are allowed, as
