@@ -99,6 +99,11 @@
         <translation>تعذّر فتح الصورة المحددة. فهي إما تالفة وإما غير مدعومة.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>لا توجد ذاكرة كافية لدمج هذه الصور. استخدم صورًا أقل أو أصغر، أو أغلق البرامج الأخرى.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>تعذّر إنشاء صورة HDR.</translation>
@@ -208,6 +213,11 @@
         <source>IDS_ADD_PHOTOS</source>
         <extracomment>Button</extracomment>
         <translation>إضافة صور</translation>
+    </message>
+    <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>تالفة</translation>
     </message>
     <message>
         <source>IDS_NEXT</source>

@@ -99,6 +99,11 @@
         <translation>无法打开所选图像。该图像已损坏或不受支持。</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>内存不足，无法合并这些照片。请使用更少或更小的照片，或关闭其他程序。</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>无法创建 HDR 图像。</translation>
@@ -208,6 +213,11 @@
         <source>IDS_ADD_PHOTOS</source>
         <extracomment>Button</extracomment>
         <translation>添加照片</translation>
+    </message>
+    <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>已损坏</translation>
     </message>
     <message>
         <source>IDS_NEXT</source>

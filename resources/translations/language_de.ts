@@ -99,6 +99,11 @@
         <translation>Das ausgewählte Bild kann nicht geöffnet werden. Es ist beschädigt oder wird nicht unterstützt.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Nicht genügend Arbeitsspeicher, um diese Fotos zusammenzuführen. Verwenden Sie weniger oder kleinere Fotos oder schließen Sie andere Programme.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Das HDR-Bild konnte nicht erstellt werden.</translation>
@@ -208,6 +213,11 @@
         <source>IDS_ADD_PHOTOS</source>
         <extracomment>Button</extracomment>
         <translation>Fotos hinzufügen</translation>
+    </message>
+    <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Beschädigt</translation>
     </message>
     <message>
         <source>IDS_NEXT</source>

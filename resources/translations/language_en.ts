@@ -99,6 +99,11 @@
         <translation>The selected image cannot be opened. It is either damaged or unsupported.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>There is not enough memory to merge these photos. Use fewer or smaller photos, or close other programs.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Unable to create HDR.</translation>
@@ -208,6 +213,11 @@
         <source>IDS_ADD_PHOTOS</source>
         <extracomment>Button</extracomment>
         <translation>Add Photos</translation>
+    </message>
+    <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Damaged</translation>
     </message>
     <message>
         <source>IDS_NEXT</source>

@@ -99,6 +99,11 @@
         <translation>Δεν είναι δυνατό το άνοιγμα της επιλεγμένης εικόνας. Είναι κατεστραμμένη ή δεν υποστηρίζεται.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Δεν υπάρχει αρκετή μνήμη για τη συγχώνευση αυτών των φωτογραφιών. Χρησιμοποιήστε λιγότερες ή μικρότερες φωτογραφίες ή κλείστε άλλα προγράμματα.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Δεν ήταν δυνατή η δημιουργία της εικόνας HDR.</translation>
@@ -208,6 +213,11 @@
         <source>IDS_ADD_PHOTOS</source>
         <extracomment>Button</extracomment>
         <translation>Προσθήκη φωτογραφιών</translation>
+    </message>
+    <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Κατεστραμμένη</translation>
     </message>
     <message>
         <source>IDS_NEXT</source>

@@ -99,6 +99,11 @@
         <translation>Impossibile aprire l’immagine selezionata. È danneggiata o non supportata.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Memoria insufficiente per unire queste foto. Usa meno foto o foto più piccole, oppure chiudi altri programmi.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Impossibile creare l’immagine HDR.</translation>
@@ -208,6 +213,11 @@
         <source>IDS_ADD_PHOTOS</source>
         <extracomment>Button</extracomment>
         <translation>Aggiungi foto</translation>
+    </message>
+    <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Danneggiata</translation>
     </message>
     <message>
         <source>IDS_NEXT</source>

@@ -99,6 +99,11 @@
         <translation>Det valgte bildet kan ikke åpnes. Det er enten skadet eller støttes ikke.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Det er ikke nok minne til å slå sammen disse bildene. Bruk færre eller mindre bilder, eller lukk andre programmer.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Kunne ikke lage HDR-bildet.</translation>
@@ -208,6 +213,11 @@
         <source>IDS_ADD_PHOTOS</source>
         <extracomment>Button</extracomment>
         <translation>Legg til bilder</translation>
+    </message>
+    <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Skadet</translation>
     </message>
     <message>
         <source>IDS_NEXT</source>

@@ -99,6 +99,11 @@
         <translation>Não é possível abrir a imagem selecionada. Ela está danificada ou não é compatível.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Não há memória suficiente para mesclar estas fotos. Use menos fotos ou fotos menores, ou feche outros programas.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Não foi possível criar a imagem HDR.</translation>
@@ -208,6 +213,11 @@
         <source>IDS_ADD_PHOTOS</source>
         <extracomment>Button</extracomment>
         <translation>Adicionar fotos</translation>
+    </message>
+    <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Danificada</translation>
     </message>
     <message>
         <source>IDS_NEXT</source>

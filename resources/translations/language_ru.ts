@@ -99,6 +99,11 @@
         <translation>Не удаётся открыть выбранное изображение. Оно повреждено или не поддерживается.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Недостаточно памяти для объединения этих фотографий. Используйте меньше фотографий или фотографии меньшего размера либо закройте другие программы.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Не удалось создать HDR-изображение.</translation>
@@ -208,6 +213,11 @@
         <source>IDS_ADD_PHOTOS</source>
         <extracomment>Button</extracomment>
         <translation>Добавить фото</translation>
+    </message>
+    <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Повреждена</translation>
     </message>
     <message>
         <source>IDS_NEXT</source>

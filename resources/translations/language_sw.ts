@@ -99,6 +99,11 @@
         <translation>Den valda bilden kan inte öppnas. Den är antingen skadad eller stöds inte.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Det finns inte tillräckligt med minne för att slå samman de här fotona. Använd färre eller mindre foton, eller stäng andra program.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Det gick inte att skapa HDR-bilden.</translation>
@@ -208,6 +213,11 @@
         <source>IDS_ADD_PHOTOS</source>
         <extracomment>Button</extracomment>
         <translation>Lägg till foton</translation>
+    </message>
+    <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Skadad</translation>
     </message>
     <message>
         <source>IDS_NEXT</source>

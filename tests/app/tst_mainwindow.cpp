@@ -171,8 +171,11 @@ void TestMainWindow::mergeErrorText_data()
     QTest::newRow("sizes differ") << -2
                                   << "Sorry, the source images resolution must be the same for each photo in "
                                      "the set.";
-    QTest::newRow("unreadable") << -1
-                                << "The selected image cannot be opened. It is either damaged or unsupported.";
+    QTest::newRow("unreadable")
+        << -1 << "The selected image cannot be opened. It is either damaged or unsupported.";
+    QTest::newRow("not enough memory") << -3
+                                       << "There is not enough memory to merge these photos. Use fewer or "
+                                          "smaller photos, or close other programs.";
     QTest::newRow("no picture with code 0") << 0 << "Unable to create HDR.";
     QTest::newRow("other code") << -7 << "Unable to create HDR.";
 }
