@@ -37,12 +37,23 @@ DecodedPicture decodePicture(const QString &path, bool estimate)
     QImage picture = readImage(path, &decoded.error);
     if (picture.isNull())
         return decoded;
-    decoded.read = true;
     decoded.size = picture.size();
     if (estimate)
         decoded.estimate = estimateExposure(picture);
-    picture = picture.convertToFormat(QImage::Format_RGB888);
-    decoded.image = qImageToMat(picture, true);
+    // Short of memory the copies come back empty (Qt) or throw (OpenCV); that is this picture's
+    // read failing, not an empty picture for the library to assert on later.
+    try {
+        picture = picture.convertToFormat(QImage::Format_RGB888);
+        if (!picture.isNull())
+            decoded.image = qImageToMat(picture, true);
+    } catch (const std::exception &) {
+        decoded.image.release();
+    }
+    if (decoded.image.empty()) {
+        decoded.error = QStringLiteral("%1: not enough memory to hold the picture").arg(path);
+        return decoded;
+    }
+    decoded.read = true;
     return decoded;
 }
 

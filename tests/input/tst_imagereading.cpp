@@ -323,6 +323,17 @@ void TestImageReading::limitIsAdjustable()
     // The limit itself is allowed.
     setMaxMegapixels(0.01);
     QVERIFY2(!readImage(path, &error).isNull(), qPrintable(error));
+    // The RAW plug-in states its size too, before any raw decoding.
+    const QString crw = testDataPath("raw/canon_eos_d30.crw");
+    if (QFileInfo::exists(crw)) {
+        setMaxMegapixels(1);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(readImage(crw, &error).isNull());
+        QVERIFY2(error.startsWith(crw + ": ") && error.endsWith("is larger than the limit of 1 megapixels"),
+                 qPrintable(error));
+        QVERIFY(timer.elapsed() < 2000);
+    }
     setMaxMegapixels(DefaultMaxMegapixels);
     QVERIFY(!exceedsMaxMegapixels(QSize(25000, 10000)));
     QVERIFY(exceedsMaxMegapixels(QSize(25000, 10001)));
