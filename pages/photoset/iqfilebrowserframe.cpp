@@ -50,7 +50,9 @@ IQFileBrowserFrame::~IQFileBrowserFrame()
     qDeleteAll(m_readers);
 }
 
-void IQFileBrowserFrame::initUi() {}
+void IQFileBrowserFrame::initUi()
+{
+}
 
 bool IQFileBrowserFrame::addFiles(const QStringList &files)
 {

@@ -16,11 +16,7 @@ class IQFileBrowserFrame : public QFrame
     Q_OBJECT
 
 public:
-    enum TileRole
-    {
-        ReaderRole = Qt::UserRole + 1,
-        PathRole = Qt::UserRole + 2
-    };
+    enum TileRole { ReaderRole = Qt::UserRole + 1, PathRole = Qt::UserRole + 2 };
 
     explicit IQFileBrowserFrame(QWidget *parent = nullptr);
     ~IQFileBrowserFrame() override;

@@ -40,8 +40,7 @@ void IQTilesFrame::initUi()
         "QListWidget::Item{padding-top:0px; padding-bottom:0px; }QListWidget::Item:hover{background:skyblue; "
         "}QListWidget::item:selected:!active{border-width:2px; background:skyblue; }"));
 
-    connect(m_ui->tileListView, &QListWidget::itemSelectionChanged, this,
-            &IQTilesFrame::on_list_selection_changed);
+    connect(m_ui->tileListView, &QListWidget::itemSelectionChanged, this, &IQTilesFrame::on_list_selection_changed);
 }
 
 void IQTilesFrame::choosePhotos()
