@@ -1,3 +1,5 @@
+#include "imagereading.h"
+#include "iqsettings.h"
 #include "mainwindow.h"
 #include "platform.h"
 #include "singleapplication.h"
@@ -21,6 +23,7 @@ int main(int argc, char *argv[])
     QApplication::setFont(font);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion")));
     loadTranslation();
+    setMaxMegapixels(IQSettings::instance()->maxMegapixels(DefaultMaxMegapixels));
 
     MainWindow window;
     window.show();

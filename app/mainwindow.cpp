@@ -227,8 +227,10 @@ QString MainWindow::mergeErrorText(int errorCode) const
         return tr("IDS_SAME_SIZE");
     if (errorCode == -1)
         return tr("IDS_READ_FAILED");
-    if (errorCode == -3)
+    if (errorCode == IQHDREngine::NoCommonArea)
         return tr("IDS_NO_COMMON_AREA");
+    if (errorCode == IQHDREngine::NotEnoughMemory)
+        return tr("IDS_NOT_ENOUGH_MEMORY");
     return tr("IDS_ERROR");
 }
 

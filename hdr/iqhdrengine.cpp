@@ -7,6 +7,7 @@
 #include "imagereading.h"
 #include "iqexifrecord.h"
 #include "iqexposureframe.h"
+#include "memoryestimate.h"
 #include "responsecheck.h"
 #include "tonemapping.h"
 
@@ -30,21 +31,43 @@ struct DecodedPicture
     QSize size;
     cv::Mat image;
     double estimate = 1.0;
+    QString error;
 };
 
 DecodedPicture decodePicture(const QString &path, bool estimate)
 {
     DecodedPicture decoded;
-    QImage picture = readImage(path);
+    QImage picture = readImage(path, &decoded.error);
     if (picture.isNull())
         return decoded;
-    decoded.read = true;
     decoded.size = picture.size();
     if (estimate)
         decoded.estimate = estimateExposure(picture);
-    picture = picture.convertToFormat(QImage::Format_RGB888);
-    decoded.image = qImageToMat(picture, true);
+    // Short of memory the copies come back empty (Qt) or throw (OpenCV); that is this picture's
+    // read failing, not an empty picture for the library to assert on later.
+    try {
+        picture = picture.convertToFormat(QImage::Format_RGB888);
+        if (!picture.isNull())
+            decoded.image = qImageToMat(picture, true);
+    } catch (const std::exception &) {
+        decoded.image.release();
+    }
+    if (decoded.image.empty()) {
+        decoded.error = QStringLiteral("%1: not enough memory to hold the picture").arg(path);
+        return decoded;
+    }
+    decoded.read = true;
     return decoded;
+}
+
+QString memoryMessage(int frames, const QSize &size)
+{
+    return QStringLiteral("%1 photos of %2 \u00d7 %3 pixels need about %4 MB; %5 MB are available")
+        .arg(frames)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(estimateMergeBytes(frames, size) / (1024 * 1024))
+        .arg(availableMemoryBytes() / (1024 * 1024));
 }
 
 } // namespace
@@ -66,6 +89,7 @@ void IQHDREngine::setFiles(const QStringList &files)
     m_items.clear();
     m_hdr.release();
     m_computed = false;
+    m_readError.clear();
     for (const QString &file : files)
         m_items.append(IQExposureItem{file, 0.0});
 }
@@ -88,18 +112,18 @@ int IQHDREngine::createHDR()
 int IQHDREngine::readExposureSet(IQExposureSet &set)
 {
     set = IQExposureSet();
+    m_readError.clear();
 
     // EXIF times, as long as every file that opens has one and no two are the same.
     bool estimateMode = false;
     std::set<double> seen;
     for (IQExposureItem &item : m_items) {
+        // Not a regular file (a FIFO would block, a device never end): the second pass reports it.
         QFile file(item.path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!openRegularFile(file))
             continue;
-        const QByteArray data = file.readAll();
         IQExifRecord record;
-        const int parsed = record.parseJpeg(reinterpret_cast<const unsigned char *>(data.constData()),
-                                            unsigned(data.size()));
+        const int parsed = record.parseJpegFile(file);
         const double time = record.exposureTime();
         if (parsed != IQExifRecord::Success || std::fabs(time) < DBL_EPSILON) {
             estimateMode = true;
@@ -121,18 +145,30 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     std::vector<std::future<DecodedPicture>> pending(static_cast<size_t>(count));
     int started = 0;
     std::vector<IQExposureFrame> frames;
-    QSize size;
+    // The first header tells the set's needs before anything is decoded.
+    QSize size = count > 0 ? statedImageSize(m_items[0].path) : QSize();
+    const bool checkedEarly = size.isValid();
+    if (checkedEarly && !mergeFitsInMemory(count, size)) {
+        m_readError = memoryMessage(count, size);
+        return NotEnoughMemory;
+    }
     for (int i = 0; i < count; ++i) {
         for (; started < count && started < i + ahead; ++started)
             pending[size_t(started)] =
                 std::async(std::launch::async, decodePicture, m_items[started].path, estimateMode);
         report(Stage::Reading, i);
         DecodedPicture decoded = pending[size_t(i)].get();
-        if (!decoded.read)
+        if (!decoded.read) {
+            m_readError = decoded.error;
             return ReadFailed;
-        if (i == 0)
+        }
+        if (i == 0) {
             size = decoded.size;
-        else if (decoded.size != size)
+            if (!checkedEarly && !mergeFitsInMemory(count, size)) {
+                m_readError = memoryMessage(count, size);
+                return NotEnoughMemory;
+            }
+        } else if (decoded.size != size)
             return SizeMismatch;
 
         IQExposureItem &item = m_items[i];

@@ -25,7 +25,8 @@ public:
         ReadFailed = -1,
         SizeMismatch = -2,
         // The aligned photos have no area in common.
-        NoCommonArea = -3
+        NoCommonArea = -3,
+        NotEnoughMemory = -4 // the set's estimated needs exceed the memory available
     };
 
     enum class Stage
@@ -60,7 +61,8 @@ public:
 
     // Replaces the photo set and forgets any map; every exposure starts at 0.
     void setFiles(const QStringList &files);
-    // Success, ReadFailed, SizeMismatch or NoCommonArea. Returns Success at once while a map is computed.
+    // Success, ReadFailed, SizeMismatch, NoCommonArea or NotEnoughMemory. Returns Success at once
+    // while a map is computed.
     int createHDR();
     // The radiance map as QImage::Format_RGB888; null when there is no map.
     QImage toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt);
@@ -72,6 +74,8 @@ public:
     // 32-bit float, B, G, R; empty until createHDR succeeds.
     const cv::Mat &hdr() const { return m_hdr; }
     bool isComputed() const { return m_computed; }
+    // Why the last read failed, naming the file (ReadFailed, NotEnoughMemory); empty otherwise.
+    const QString &readError() const { return m_readError; }
 
     // The two halves of createHDR. readExposureSet: exposure values (EXIF times when every
     // readable file has a distinct one, else brightness estimates), decoding, the size check,
@@ -99,6 +103,7 @@ private:
     QVector<IQExposureItem> m_items;
     cv::Mat m_hdr;
     bool m_computed = false;
+    QString m_readError;
     ProgressObserver m_observer;
     NoteObserver m_noteObserver;
     MergeStage m_merge;

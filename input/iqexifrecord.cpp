@@ -1,5 +1,7 @@
 #include "iqexifrecord.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <cstring>
 
@@ -284,4 +286,53 @@ IQExifEntry IQExifRecord::readEntry(const unsigned char *segment, uint64_t size,
         break;
     }
     return entry;
+}
+
+int IQExifRecord::parseJpegFile(QIODevice &file)
+{
+    constexpr qint64 HeadBytes = 128 * 1024;
+    constexpr qint64 TailBytes = 64 * 1024;
+    const auto parseAll = [&]() {
+        file.seek(0);
+        const QByteArray data = file.readAll();
+        return parseJpeg(reinterpret_cast<const unsigned char *>(data.constData()), unsigned(data.size()));
+    };
+
+    const qint64 size = file.size();
+    if (file.isSequential() || size <= HeadBytes + TailBytes)
+        return parseAll();
+
+    // parseJpeg cuts the data after the last FF D9; it lies in the tail unless the file is
+    // damaged or carries a long trailer.
+    if (!file.seek(size - TailBytes))
+        return parseAll();
+    const QByteArray tail = file.read(TailBytes);
+    int end = -1;
+    for (int k = tail.size() - 2; k >= 0; --k) {
+        if (uchar(tail[k]) == 0xFF && uchar(tail[k + 1]) == 0xD9) {
+            end = k;
+            break;
+        }
+    }
+    if (end < 0 || !file.seek(0))
+        return parseAll();
+    QByteArray head = file.read(HeadBytes);
+    if (head.size() != HeadBytes)
+        return parseAll();
+
+    // The segment, and all it points at in a sound file, lies in the head when the first FF E1
+    // is near enough to the start. The cut in the head parse only ever loses reads, so any
+    // result short of an exposure time is settled on the whole file.
+    const auto *data = reinterpret_cast<const unsigned char *>(head.constData());
+    qint64 i = 0;
+    while (i + 1 < HeadBytes && !(data[i] == 0xFF && data[i + 1] == 0xE1))
+        ++i;
+    if (i + 4 > HeadBytes || i + 2 + ((qint64(data[i + 2]) << 8) | data[i + 3]) > HeadBytes)
+        return parseAll();
+    head.append(char(0xFF)).append(char(0xD9));
+    const int result =
+        parseJpeg(reinterpret_cast<const unsigned char *>(head.constData()), unsigned(head.size()));
+    if (result == Success && exposureTime() != 0.0)
+        return result;
+    return parseAll();
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class QIODevice;
+
 // Reads the exposure data out of the Exif segment of a JPEG, or out of a TIFF file's own IFDs,
 // held in memory: exposure time (tag 0x829A), ISO, f-number, exposure bias and the capture time.
 // Every position is computed in 64 bits, so offsets and counts taken from the file cannot
@@ -40,6 +42,10 @@ public:
 
     // data: the whole file. Returns one of Result.
     int parseJpeg(const unsigned char *data, unsigned int size);
+    // The same result as parseJpeg on the whole of a file open for reading, from its first
+    // 128 KB and last 64 KB wherever those settle it (Exif sits at the start of a JPEG, the
+    // end-of-image marker at its end); anything else falls back to reading the whole file.
+    int parseJpegFile(QIODevice &file);
     // segment: the APP1 body, starting at "Exif\0\0".
     int parseExifSegment(const unsigned char *segment, unsigned int size);
     // data: a whole TIFF file ("II*\0" or "MM\0*"), whose first IFD is IFD0. NotJpeg when the

@@ -4,9 +4,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cmath>
+
 namespace {
 const QString LastOpenTileDirKey = QStringLiteral("/app/lastOpenTileDir");
 const QString LastSaveDirKey = QStringLiteral("/app/lastSaveDir");
+const QString MaxMegapixelsKey = QStringLiteral("/app/maxMegapixels");
 } // namespace
 
 IQSettings *IQSettings::instance()
@@ -73,4 +76,13 @@ QString IQSettings::lastSaveDir() const
 void IQSettings::setLastSaveDir(const QString &folder)
 {
     setFolder(LastSaveDirKey, folder);
+}
+
+double IQSettings::maxMegapixels(double fallback) const
+{
+    // Picks up an edit made while the settings were open.
+    m_settings->sync();
+    bool ok = false;
+    const double value = m_settings->value(MaxMegapixelsKey).toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0 ? value : fallback;
 }

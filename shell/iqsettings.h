@@ -18,6 +18,10 @@ public:
 
     QString fileName() const;
 
+    // The largest photo the program decodes, in megapixels: "/app/maxMegapixels", edited by
+    // hand; fallback when the entry is missing, not a number or not positive.
+    double maxMegapixels(double fallback) const;
+
     // A stored folder that no longer exists gives way to the pictures folder (or the current one).
     static QString folderOrFallback(const QString &stored);
 

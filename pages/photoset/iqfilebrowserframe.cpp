@@ -1,9 +1,39 @@
 #include "iqfilebrowserframe.h"
 #include "iqiconreadthread.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPainter>
 #include <QThreadPool>
+
+namespace {
+
+// The tile's icon with the caption across its middle, readable on any thumbnail or none.
+QIcon captionedIcon(const QIcon &icon, const QString &caption)
+{
+    QPixmap pixmap = icon.pixmap(120, 120);
+    if (pixmap.isNull()) {
+        pixmap = QPixmap(120, 120);
+        pixmap.fill(Qt::transparent);
+    }
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect band(5, 43, 110, 24);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(160, 30, 30, 220));
+    painter.drawRoundedRect(band, 4, 4);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(band, Qt::AlignCenter,
+                     painter.fontMetrics().elidedText(caption, Qt::ElideRight, band.width() - 6));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 IQFileBrowserFrame::IQFileBrowserFrame(QWidget *parent) : QFrame(parent), m_threadPool(new QThreadPool())
 {
@@ -73,11 +103,18 @@ void IQFileBrowserFrame::onIconRead(const QIcon &tileIcon, int, const QSize &ori
     QListWidgetItem *item = tileOf(reader);
     if (!item)
         return;
-    item->setIcon(tileIcon);
-    item->setToolTip(QStringLiteral("%1\r\n%2 x %3")
-                         .arg(item->text())
-                         .arg(originalSize.width())
-                         .arg(originalSize.height()));
+    QString toolTip = QStringLiteral("%1\r\n%2 x %3")
+                          .arg(item->text())
+                          .arg(originalSize.width())
+                          .arg(originalSize.height());
+    if (reader->isDamaged()) {
+        const QString damaged = QCoreApplication::translate("IQTilesFrame", "IDS_DAMAGED");
+        item->setIcon(captionedIcon(tileIcon, damaged));
+        toolTip += QStringLiteral("\r\n") + damaged;
+    } else {
+        item->setIcon(tileIcon);
+    }
+    item->setToolTip(toolTip);
 }
 
 void IQFileBrowserFrame::releaseReader(IQIconReadThread *reader)

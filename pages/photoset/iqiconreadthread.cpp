@@ -1,5 +1,8 @@
 #include "iqiconreadthread.h"
 
+#include "imagereading.h"
+
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -10,9 +13,7 @@ namespace {
 constexpr int IconSide = 120;
 } // namespace
 
-IQIconReadThread::IQIconReadThread(const QString &path, int index) : m_filePath(path), m_index(index)
-{
-}
+IQIconReadThread::IQIconReadThread(const QString &path, int index) : m_filePath(path), m_index(index) {}
 
 void IQIconReadThread::abort()
 {
@@ -38,13 +39,23 @@ void IQIconReadThread::read()
     if (m_aborted)
         return;
 
-    QImageReader reader(m_filePath);
-    reader.setAutoTransform(true);
-    const QSize originalSize = reader.size();
-    // Decoding at the thumbnail's size lets JPEG and RAW readers skip most of the work.
-    if (originalSize.isValid())
-        reader.setScaledSize(thumbnailSize(originalSize));
-    const QImage image = reader.read();
+    // Only regular files: a FIFO named x.jpg would block this pool thread for good.
+    QFile file(m_filePath);
+    QSize originalSize(-1, -1);
+    QImage image;
+    if (openRegularFile(file)) {
+        QImageReader reader(&file, formatHint(m_filePath));
+        reader.setAutoTransform(true);
+        m_damaged = jpegEndsEarly(&file);
+        originalSize = reader.size();
+        // Some readers (PNG) decode whole before scaling: a huge stated size is not decoded.
+        if (!m_damaged && !exceedsMaxMegapixels(originalSize)) {
+            // Decoding at the thumbnail's size lets JPEG and RAW readers skip most of the work.
+            if (originalSize.isValid())
+                reader.setScaledSize(thumbnailSize(originalSize));
+            image = reader.read();
+        }
+    }
 
     if (m_aborted) {
         qDebug() << "abort:" << m_filePath;

@@ -23,6 +23,8 @@ public:
     static QSize thumbnailSize(const QSize &originalSize);
 
     QString filePath() const { return m_filePath; }
+    // Set before readFinished: a JPEG cut short, left undecoded (it would show a grey band).
+    bool isDamaged() const { return m_damaged; }
     int index() const { return m_index; }
 
 public slots:
@@ -39,6 +41,7 @@ private:
     const QString m_filePath;
     const int m_index;
     std::atomic<bool> m_aborted{false};
+    std::atomic<bool> m_damaged{false};
 };
 
 Q_DECLARE_METATYPE(IQIconReadThread *)

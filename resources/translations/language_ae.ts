@@ -104,6 +104,11 @@
         <translation>تعذّر فتح الصورة المحددة. فهي إما تالفة وإما غير مدعومة.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>لا توجد ذاكرة كافية لدمج هذه الصور. استخدم صورًا أقل أو أصغر، أو أغلق البرامج الأخرى.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>تعذّر إنشاء صورة HDR.</translation>
@@ -215,6 +220,11 @@
         <translation>إضافة صور</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>تالفة</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>التالي</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>عذرًا، تعذّرت محاذاة الصور: عند تركيبها فوق بعضها لا توجد بينها منطقة مشتركة.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>لا توجد ذاكرة كافية لدمج هذه الصور. استخدم صورًا أقل أو أصغر، أو أغلق البرامج الأخرى.</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,11 @@
         <translation>无法打开所选图像。该图像已损坏或不受支持。</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>内存不足，无法合并这些照片。请使用更少或更小的照片，或关闭其他程序。</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>无法创建 HDR 图像。</translation>
@@ -215,6 +220,11 @@
         <translation>添加照片</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>已损坏</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>下一步</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>抱歉，无法对齐这些照片：将它们相互重叠后没有共同的区域。</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>内存不足，无法合并这些照片。请使用更少或更小的照片，或关闭其他程序。</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,11 @@
         <translation>Det valgte billede kan ikke åbnes. Det er enten beskadiget eller understøttes ikke.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Der er ikke nok hukommelse til at flette disse fotos. Brug færre eller mindre fotos, eller luk andre programmer.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>HDR-billedet kunne ikke oprettes.</translation>
@@ -215,6 +220,11 @@
         <translation>Tilføj fotos</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Beskadiget</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Næste</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Billederne kunne desværre ikke justeres: lagt oven på hinanden har de intet fælles område.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>Der er ikke nok hukommelse til at flette disse fotos. Brug færre eller mindre fotos, eller luk andre programmer.</translation>
     </message>
 </context>
 </TS>

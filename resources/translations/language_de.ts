@@ -104,6 +104,11 @@
         <translation>Das ausgewählte Bild kann nicht geöffnet werden. Es ist beschädigt oder wird nicht unterstützt.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Nicht genügend Arbeitsspeicher, um diese Fotos zusammenzuführen. Verwenden Sie weniger oder kleinere Fotos oder schließen Sie andere Programme.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Das HDR-Bild konnte nicht erstellt werden.</translation>
@@ -215,6 +220,11 @@
         <translation>Fotos hinzufügen</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Beschädigt</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Weiter</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Leider ließen sich die Fotos nicht ausrichten: Übereinandergelegt haben sie keinen gemeinsamen Bereich.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>Nicht genügend Arbeitsspeicher, um diese Fotos zusammenzuführen. Verwenden Sie weniger oder kleinere Fotos oder schließen Sie andere Programme.</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,11 @@
         <translation>De geselecteerde afbeelding kan niet worden geopend. Deze is beschadigd of wordt niet ondersteund.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Er is onvoldoende geheugen om deze foto's samen te voegen. Gebruik minder of kleinere foto's, of sluit andere programma's.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Kan de HDR-afbeelding niet maken.</translation>
@@ -215,6 +220,11 @@
         <translation>Foto's toevoegen</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Beschadigd</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Volgende</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Helaas konden de foto’s niet worden uitgelijnd: over elkaar gelegd hebben ze geen gemeenschappelijk gebied.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>Er is onvoldoende geheugen om deze foto's samen te voegen. Gebruik minder of kleinere foto's, of sluit andere programma's.</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,11 @@
         <translation>The selected image cannot be opened. It is either damaged or unsupported.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>There is not enough memory to merge these photos. Use fewer or smaller photos, or close other programs.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Unable to create HDR.</translation>
@@ -215,6 +220,11 @@
         <translation>Add Photos</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Damaged</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Next</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Sorry, the photos could not be aligned: once shifted onto each other they have no area in common.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>There is not enough memory to merge these photos. Use fewer or smaller photos, or close other programs.</translation>
     </message>
 </context>
 </TS>

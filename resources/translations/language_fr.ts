@@ -104,6 +104,11 @@
         <translation>L’image sélectionnée ne peut pas être ouverte. Elle est endommagée ou n’est pas prise en charge.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>La mémoire est insuffisante pour fusionner ces photos. Utilisez moins de photos ou des photos plus petites, ou fermez d'autres programmes.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Impossible de créer l’image HDR.</translation>
@@ -215,6 +220,11 @@
         <translation>Ajouter des photos</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Endommagée</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Suivant</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Désolé, les photos n’ont pas pu être alignées : une fois superposées, elles n’ont aucune zone commune.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>La mémoire est insuffisante pour fusionner ces photos. Utilisez moins de photos ou des photos plus petites, ou fermez d'autres programmes.</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,11 @@
         <translation>Δεν είναι δυνατό το άνοιγμα της επιλεγμένης εικόνας. Είναι κατεστραμμένη ή δεν υποστηρίζεται.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Δεν υπάρχει αρκετή μνήμη για τη συγχώνευση αυτών των φωτογραφιών. Χρησιμοποιήστε λιγότερες ή μικρότερες φωτογραφίες ή κλείστε άλλα προγράμματα.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Δεν ήταν δυνατή η δημιουργία της εικόνας HDR.</translation>
@@ -215,6 +220,11 @@
         <translation>Προσθήκη φωτογραφιών</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Κατεστραμμένη</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Επόμενο</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Δυστυχώς οι φωτογραφίες δεν ήταν δυνατό να ευθυγραμμιστούν: όταν τοποθετηθούν η μία πάνω στην άλλη δεν έχουν κοινή περιοχή.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>Δεν υπάρχει αρκετή μνήμη για τη συγχώνευση αυτών των φωτογραφιών. Χρησιμοποιήστε λιγότερες ή μικρότερες φωτογραφίες ή κλείστε άλλα προγράμματα.</translation>
     </message>
 </context>
 </TS>

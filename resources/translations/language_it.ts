@@ -104,6 +104,11 @@
         <translation>Impossibile aprire l’immagine selezionata. È danneggiata o non supportata.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Memoria insufficiente per unire queste foto. Usa meno foto o foto più piccole, oppure chiudi altri programmi.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Impossibile creare l’immagine HDR.</translation>
@@ -215,6 +220,11 @@
         <translation>Aggiungi foto</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Danneggiata</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Avanti</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Spiacenti, non è stato possibile allineare le foto: sovrapposte non hanno alcuna area in comune.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>Memoria insufficiente per unire queste foto. Usa meno foto o foto più piccole, oppure chiudi altri programmi.</translation>
     </message>
 </context>
 </TS>

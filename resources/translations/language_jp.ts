@@ -104,6 +104,11 @@
         <translation>選択した画像を開けません。画像が破損しているか、サポートされていない形式です。</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>これらの写真を合成するためのメモリが不足しています。写真の枚数やサイズを減らすか、他のプログラムを終了してください。</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>HDR 画像を作成できませんでした。</translation>
@@ -215,6 +220,11 @@
         <translation>写真を追加</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>破損</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>次へ</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>写真を位置合わせできませんでした。重ね合わせると共通する範囲がありません。</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>これらの写真を合成するためのメモリが不足しています。写真の枚数やサイズを減らすか、他のプログラムを終了してください。</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,11 @@
         <translation>Det valgte bildet kan ikke åpnes. Det er enten skadet eller støttes ikke.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Det er ikke nok minne til å slå sammen disse bildene. Bruk færre eller mindre bilder, eller lukk andre programmer.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Kunne ikke lage HDR-bildet.</translation>
@@ -215,6 +220,11 @@
         <translation>Legg til bilder</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Skadet</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Neste</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Bildene kunne dessverre ikke justeres: lagt over hverandre har de ikke noe felles område.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>Det er ikke nok minne til å slå sammen disse bildene. Bruk færre eller mindre bilder, eller lukk andre programmer.</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,11 @@
         <translation>Não é possível abrir a imagem selecionada. Ela está danificada ou não é compatível.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Não há memória suficiente para mesclar estas fotos. Use menos fotos ou fotos menores, ou feche outros programas.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Não foi possível criar a imagem HDR.</translation>
@@ -215,6 +220,11 @@
         <translation>Adicionar fotos</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Danificada</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Avançar</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Desculpe, não foi possível alinhar as fotos: sobrepostas, elas não têm nenhuma área em comum.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>Não há memória suficiente para mesclar estas fotos. Use menos fotos ou fotos menores, ou feche outros programas.</translation>
     </message>
 </context>
 </TS>

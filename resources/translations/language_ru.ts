@@ -104,6 +104,11 @@
         <translation>Не удаётся открыть выбранное изображение. Оно повреждено или не поддерживается.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Недостаточно памяти для объединения этих фотографий. Используйте меньше фотографий или фотографии меньшего размера либо закройте другие программы.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Не удалось создать HDR-изображение.</translation>
@@ -215,6 +220,11 @@
         <translation>Добавить фото</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Повреждена</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Далее</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>К сожалению, фотографии не удалось выровнять: после совмещения у них нет общей области.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>Недостаточно памяти для объединения этих фотографий. Используйте меньше фотографий или фотографии меньшего размера либо закройте другие программы.</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,11 @@
         <translation>No se puede abrir la imagen seleccionada. Está dañada o no es compatible.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>No hay memoria suficiente para combinar estas fotos. Use menos fotos o fotos más pequeñas, o cierre otros programas.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>No se pudo crear la imagen HDR.</translation>
@@ -215,6 +220,11 @@
         <translation>Añadir fotos</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Dañada</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Siguiente</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Lo sentimos, no se pudieron alinear las fotos: al superponerlas no tienen ninguna zona en común.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>No hay memoria suficiente para combinar estas fotos. Use menos fotos o fotos más pequeñas, o cierre otros programas.</translation>
     </message>
 </context>
 </TS>

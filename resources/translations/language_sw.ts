@@ -104,6 +104,11 @@
         <translation>Den valda bilden kan inte öppnas. Den är antingen skadad eller stöds inte.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Det finns inte tillräckligt med minne för att slå samman de här fotona. Använd färre eller mindre foton, eller stäng andra program.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>Det gick inte att skapa HDR-bilden.</translation>
@@ -215,6 +220,11 @@
         <translation>Lägg till foton</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Skadad</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>Nästa</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Tyvärr gick det inte att justera fotona: lagda över varandra har de inget gemensamt område.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>Det finns inte tillräckligt med minne för att slå samman de här fotona. Använd färre eller mindre foton, eller stäng andra program.</translation>
     </message>
 </context>
 </TS>

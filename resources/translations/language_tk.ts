@@ -104,6 +104,11 @@
         <translation>Seçilen görüntü açılamıyor. Görüntü hasarlı ya da desteklenmiyor.</translation>
     </message>
     <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Merge error: the photo set needs more memory than the computer has free</extracomment>
+        <translation>Bu fotoğrafları birleştirmek için yeterli bellek yok. Daha az veya daha küçük fotoğraf kullanın ya da diğer programları kapatın.</translation>
+    </message>
+    <message>
         <source>IDS_ERROR</source>
         <extracomment>Merge error</extracomment>
         <translation>HDR görüntüsü oluşturulamadı.</translation>
@@ -215,6 +220,11 @@
         <translation>Fotoğraf ekle</translation>
     </message>
     <message>
+        <source>IDS_DAMAGED</source>
+        <extracomment>Tile caption under the thumbnail of a photo whose file is cut short or broken</extracomment>
+        <translation>Hasarlı</translation>
+    </message>
+    <message>
         <source>IDS_NEXT</source>
         <extracomment>Button: starts the merge</extracomment>
         <translation>İleri</translation>
@@ -264,6 +274,11 @@
         <source>IDS_NO_COMMON_AREA</source>
         <extracomment>Command-line tool: merge error</extracomment>
         <translation>Üzgünüz, fotoğraflar hizalanamadı: üst üste getirildiklerinde ortak bir alanları kalmıyor.</translation>
+    </message>
+    <message>
+        <source>IDS_NOT_ENOUGH_MEMORY</source>
+        <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
+        <translation>Bu fotoğrafları birleştirmek için yeterli bellek yok. Daha az veya daha küçük fotoğraf kullanın ya da diğer programları kapatın.</translation>
     </message>
 </context>
 </TS>

@@ -177,6 +177,9 @@ void TestMainWindow::mergeErrorText_data()
     QTest::newRow("no common area") << -3
                                     << "Sorry, the photos could not be aligned: once shifted onto each other "
                                        "they have no area in common.";
+    QTest::newRow("not enough memory") << -4
+                                       << "There is not enough memory to merge these photos. Use fewer or "
+                                          "smaller photos, or close other programs.";
     QTest::newRow("no picture with code 0") << 0 << "Unable to create HDR.";
     QTest::newRow("other code") << -7 << "Unable to create HDR.";
 }

@@ -1,6 +1,7 @@
 #include "iqexifrecord.h"
 #include "testdata.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -96,6 +97,22 @@ QByteArray damaged(bool bigEndian, void (*damage)(ExifFixture &))
     damage(fixture);
     return fixture.jpeg();
 }
+
+// Counts what is read from it, not what is skipped.
+class CountingBuffer : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 got = QBuffer::readData(data, maxSize);
+        bytesRead += qMax<qint64>(0, got);
+        return got;
+    }
+};
 
 // The parser gets exactly the bytes of the case, so that AddressSanitizer sees a read past them.
 int parse(IQExifRecord &record, const QByteArray &bytes, bool wholeFile)
@@ -206,6 +223,8 @@ private slots:
     void tiffFiles_data();
     void tiffFiles();
     void sampleExposureData();
+    void fileParseMatchesWholeData_data();
+    void fileParseMatchesWholeData();
 
 private:
     QDir m_testData;
@@ -395,6 +414,66 @@ void TestExifRecord::sampleFiles()
     IQExifRecord record;
     QCOMPARE(::parse(record, in.readAll(), true), code);
     QCOMPARE(record.exposureTime(), exposure);
+
+    // The engine's way: the file itself, its head and tail where they settle it.
+    IQExifRecord fromFile;
+    QCOMPARE(fromFile.parseJpegFile(in), code);
+    QCOMPARE(fromFile.exposureTime(), exposure);
+}
+
+void TestExifRecord::fileParseMatchesWholeData_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("exposure");
+    QTest::addColumn<qint64>("maxRead");
+
+    const ExifFixture fixture(false, 1, 250);
+    const QByteArray filler(300000, 'x');
+    // A photo-sized file: Exif at the start, picture data, the end marker at the end.
+    const auto photo = [&filler](const ExifFixture &exif) {
+        return ExifFixture::soi() + ExifFixture::app1(exif.segment()) + filler + ExifFixture::scan();
+    };
+    const qint64 headAndTail = 192 * 1024;
+    QTest::newRow("large photo") << photo(fixture) << 0 << 1.0 / 250 << headAndTail;
+    QTest::newRow("large photo, big endian") << photo(ExifFixture(true, 1, 8)) << 0 << 1.0 / 8 << headAndTail;
+    QTest::newRow("small file, read whole") << fixture.jpeg() << 0 << 1.0 / 250 << qint64(1000);
+    QTest::newRow("trailer longer than the tail") << fixture.jpeg() + filler << 0 << 1.0 / 250 << qint64(-1);
+    QTest::newRow("no end marker") << fixture.jpeg().chopped(2) + filler << 1982 << 0.0 << qint64(-1);
+    // The end marker lies in the tail, but the first FF E1 sits beyond the head.
+    const QByteArray app2(65000, 'a');
+    const QByteArray late = ExifFixture::soi() + ExifFixture::marker(0xE2, app2) +
+                            ExifFixture::marker(0xE2, app2) + ExifFixture::app1(fixture.segment()) + filler +
+                            ExifFixture::scan();
+    QTest::newRow("Exif beyond the head") << late << 0 << 1.0 / 250 << qint64(-1);
+    // The exposure value points past the head, into the picture data: found in the whole file.
+    ExifFixture far(false, 1, 30);
+    const quint32 farValue = 150000;
+    far.put32(ExifFixture::ExposureEntry + 8, farValue);
+    QByteArray farJpeg = photo(far);
+    const int tiffStart = farJpeg.indexOf("Exif") + 6;
+    farJpeg.replace(tiffStart + int(farValue), 8, QByteArray("\x01\x00\x00\x00\x1e\x00\x00\x00", 8));
+    QTest::newRow("exposure value past the head") << farJpeg << 0 << 1.0 / 30 << qint64(-1);
+}
+
+void TestExifRecord::fileParseMatchesWholeData()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    QFETCH(double, exposure);
+    QFETCH(qint64, maxRead);
+
+    IQExifRecord whole;
+    QCOMPARE(::parse(whole, bytes, true), code);
+    QCOMPARE(whole.exposureTime(), exposure);
+
+    CountingBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    IQExifRecord fromFile;
+    QCOMPARE(fromFile.parseJpegFile(buffer), code);
+    QCOMPARE(fromFile.exposureTime(), exposure);
+    if (maxRead >= 0)
+        QVERIFY2(buffer.bytesRead <= maxRead, qPrintable(QString::number(buffer.bytesRead)));
 }
 
 void TestExifRecord::exposureData_data()

@@ -46,6 +46,9 @@ const Message messages[] = {
     {"MainWindow", "IDS_READ_FAILED",
      "The selected image cannot be opened. It is either damaged or unsupported."},
     {"MainWindow", "IDS_ERROR", "Unable to create HDR."},
+    {"MainWindow", "IDS_NOT_ENOUGH_MEMORY",
+     "There is not enough memory to merge these photos. Use fewer or smaller photos, or close other "
+     "programs."},
     {"MainWindow", "Ctrl+0", ""},
     {"MainWindow", "IDS_ABOUT_NOTICE",
      "<p>Copyright \u00a9 2026 Tellvox. All rights reserved. This program uses Qt, OpenCV, LibRaw and "
@@ -68,6 +71,7 @@ const Message messages[] = {
     {"IQAdjustingFrame", "IDS_STARTOVER", "Startover"},
     {"IQAdjustingFrame", "IDS_VIGNETTING", "Vignetting"},
     {"IQTilesFrame", "IDS_ADD_PHOTOS", "Add Photos"},
+    {"IQTilesFrame", "IDS_DAMAGED", "Damaged"},
     {"IQTilesFrame", "IDS_NEXT", "Next"},
     {"IQTilesFrame", "IDS_NOTE", "Select at least 3 photos with different exposures."},
     {"IQTilesFrame", "IDS_REMOVE_PHOTOS", "Remove Photos"},
@@ -76,6 +80,8 @@ const Message messages[] = {
     {"TellvoxCli", "IDS_READ_FAILED",
      "The selected image cannot be opened. It is either damaged or unsupported."},
     {"TellvoxCli", "IDS_ERROR", "Unable to create HDR."},
+    {"TellvoxCli", "IDS_NOT_ENOUGH_MEMORY",
+     "There is not enough memory to merge these photos. Use fewer or smaller photos, or close other programs."},
     {"TellvoxCli", "IDS_NO_COMMON_AREA",
      "Sorry, the photos could not be aligned: once shifted onto each other they have no area in common."},
     {"QObject", "Open File", "Open File"},

@@ -52,6 +52,8 @@ class TestSettingsDialogs : public QObject
 private slots:
     void initTestCase();
     void openFolderIsRememberedInTheIniFile();
+    void maxMegapixelsFromTheIniFile_data();
+    void maxMegapixelsFromTheIniFile();
     void vanishedFolderFallsBackWithoutStoring();
     void saveDialogGivesTheChosenTypesSuffix_data();
     void saveDialogGivesTheChosenTypesSuffix();
@@ -93,6 +95,36 @@ void TestSettingsDialogs::openFolderIsRememberedInTheIniFile()
     QVERIFY2(ini.contains("lastOpenTileDir=" + shots), qPrintable(ini));
 }
 
+void TestSettingsDialogs::maxMegapixelsFromTheIniFile_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<double>("megapixels");
+
+    QTest::newRow("missing") << QVariant() << 250.0;
+    QTest::newRow("whole number") << QVariant("400") << 400.0;
+    QTest::newRow("fraction") << QVariant("0.5") << 0.5;
+    QTest::newRow("not a number") << QVariant("lots") << 250.0;
+    QTest::newRow("zero") << QVariant("0") << 250.0;
+    QTest::newRow("negative") << QVariant("-20") << 250.0;
+    QTest::newRow("infinite") << QVariant("inf") << 250.0;
+}
+
+void TestSettingsDialogs::maxMegapixelsFromTheIniFile()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(double, megapixels);
+    IQSettings *settings = IQSettings::instance();
+    {
+        // As a user edits the file while the program's settings are open.
+        QSettings file(settings->fileName(), QSettings::IniFormat);
+        if (stored.isValid())
+            file.setValue("/app/maxMegapixels", stored);
+        else
+            file.remove("/app/maxMegapixels");
+    }
+    QCOMPARE(settings->maxMegapixels(250.0), megapixels);
+}
+
 void TestSettingsDialogs::vanishedFolderFallsBackWithoutStoring()
 {
     IQSettings *settings = IQSettings::instance();
@@ -113,10 +145,16 @@ void TestSettingsDialogs::saveDialogGivesTheChosenTypesSuffix_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("bare name, BMP") << "sunset" << "Windows BMP image (*.bmp)" << "sunset.bmp";
-    QTest::newRow("bare name, JPEG") << "photo" << "JPEG Image (*.jpeg *.jpg)" << "photo.jpg";
+    QTest::newRow("bare name, BMP") << "sunset"
+                                    << "Windows BMP image (*.bmp)"
+                                    << "sunset.bmp";
+    QTest::newRow("bare name, JPEG") << "photo"
+                                     << "JPEG Image (*.jpeg *.jpg)"
+                                     << "photo.jpg";
     QTest::newRow("bare name, PNG as opened") << "photo" << QString() << "photo.png";
-    QTest::newRow("own suffix kept") << "sunset.jpeg" << "PNG image (*.png)" << "sunset.jpeg";
+    QTest::newRow("own suffix kept") << "sunset.jpeg"
+                                     << "PNG image (*.png)"
+                                     << "sunset.jpeg";
 }
 
 void TestSettingsDialogs::saveDialogGivesTheChosenTypesSuffix()

@@ -440,6 +440,10 @@ void TestCli::mergeFailures_data()
         QTest::newRow(qPrintable(QString("--max-megapixels=%1").arg(value)))
             << QStringList{QString("--max-megapixels=%1").arg(value)} + ghost << 2
             << QStringList{QString("--max-megapixels takes a number above 0, not \"%1\"").arg(value)};
+    // 900 x 600 is 0.54 megapixels: over a limit of 0.5, refused before decoding, named with its size.
+    QTest::newRow("photos larger than --max-megapixels")
+        << QStringList{"--max-megapixels", "0.5"} + ghost << 3
+        << QStringList{ReadFailedText, "900 × 600 pixels", "larger than the limit of 0.5 megapixels"};
     // The outputs' folders are checked before any photo is read: a missing photo comes second.
     QTest::newRow("output folder missing")
         << QStringList{"-o", "missing/merged.png", ghost.at(0), "MISSING", ghost.at(2)} << 5

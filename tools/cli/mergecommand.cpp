@@ -231,15 +231,22 @@ int checkFiles(const MergeOptions &options)
 }
 
 // Why a photo that passed checkFiles did not decode.
+// The line that says why a photo cannot be read, naming it.
 QString decodeProblem(const QString &photo)
 {
     QString problem = inputProblem(photo);
     if (!problem.isEmpty())
-        return problem;
+        return QStringLiteral("%1: %2").arg(photo, problem);
     QString readerError;
     if (!readImage(photo, &readerError).isNull())
-        return tr("could not be read at the time");
-    return tr("not a picture, or damaged (%1)").arg(readerError);
+        return QStringLiteral("%1: %2").arg(photo, tr("could not be read at the time"));
+    // The reader's refusals before decoding (a stated size over the limit, a JPEG cut short) say
+    // what is wrong; a decoder's failure is "PATH: its message", which says little.
+    const QString decoderPrefix = photo + QStringLiteral(": ");
+    if (!readerError.startsWith(decoderPrefix) || readerError.contains(QStringLiteral("megapixels")))
+        return readerError;
+    return QStringLiteral("%1: %2").arg(
+        photo, tr("not a picture, or damaged (%1)").arg(readerError.mid(decoderPrefix.size())));
 }
 
 // Merges and tone-maps into picture; CliDone, else the exit code, its message printed.
@@ -279,7 +286,7 @@ int runEngine(const MergeOptions &options, IQHDREngine &engine, QImage &picture)
     const QString photo = options.photos.value(lastRead);
     if (code == IQHDREngine::ReadFailed) {
         printError(catalogueText("IDS_READ_FAILED"));
-        printError(QStringLiteral("%1: %2").arg(photo, decodeProblem(photo)));
+        printError(decodeProblem(photo));
         return CliReadFailed;
     }
     if (code == IQHDREngine::SizeMismatch) {
@@ -289,6 +296,12 @@ int runEngine(const MergeOptions &options, IQHDREngine &engine, QImage &picture)
     }
     if (code == IQHDREngine::NoCommonArea) {
         printError(catalogueText("IDS_NO_COMMON_AREA"));
+        return CliFailed;
+    }
+    if (code == IQHDREngine::NotEnoughMemory) {
+        printError(catalogueText("IDS_NOT_ENOUGH_MEMORY"));
+        if (!engine.readError().isEmpty())
+            printError(engine.readError());
         return CliFailed;
     }
     if (picture.isNull()) {

@@ -3,6 +3,7 @@
 #include "iqiconreadthread.h"
 #include "iqsettings.h"
 #include "iqtilesframe.h"
+#include "startup.h"
 #include "testdata.h"
 
 #include <QApplication>
@@ -18,6 +19,10 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +90,8 @@ private slots:
     void duplicatesIgnoreLetterCase();
     void unreadableFileStillGetsATile();
     void rawFileThumbnailFromPreview();
+    void cutJpegTileSaysDamaged();
+    void fifoDoesNotHoldTheReader();
     void removalCancelsQueuedReadsAndKeepsLaterTilesRight();
     void pageForm();
     void buttonsFollowTheSelection();
@@ -103,7 +110,8 @@ void TestPhotoSetPage::initTestCase()
     QVERIFY(m_dir.isValid());
     const QColor colors[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
     for (int i = 0; i < 5; ++i) {
-        const QString path = writeImage(m_dir.filePath(QStringLiteral("photo%1.png").arg(i)), QSize(64, 48), colors[i]);
+        const QString path =
+            writeImage(m_dir.filePath(QStringLiteral("photo%1.png").arg(i)), QSize(64, 48), colors[i]);
         QVERIFY(!path.isEmpty());
         m_photos << path;
     }
@@ -176,6 +184,73 @@ void TestPhotoSetPage::unreadableFileStillGetsATile()
     QCOMPARE(iconPixel(item, 60, 55).alpha(), 0);
 }
 
+void TestPhotoSetPage::cutJpegTileSaysDamaged()
+{
+    const QString whole = writeImage(m_dir.filePath("whole.jpg"), QSize(400, 300), Qt::blue);
+    QVERIFY(!whole.isEmpty());
+    QFile source(whole);
+    QVERIFY(source.open(QFile::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    QFile cut(m_dir.filePath("cut.jpg"));
+    QVERIFY(cut.open(QFile::WriteOnly));
+    cut.write(bytes.left(bytes.size() * 6 / 10));
+    cut.close();
+
+    // The German catalogue for this test only: the caption is the catalogue's, not the key.
+    QLocale::setDefault(QLocale(QLocale::German));
+    loadTranslation();
+    QLocale::setDefault(QLocale::c());
+    struct Uninstall
+    {
+        ~Uninstall() { QCoreApplication::removeTranslator(globalTranslator()); }
+    } uninstall;
+
+    IQTilesFrame frame;
+    frame.addFiles({whole, cut.fileName()});
+    QListWidgetItem *sound = tileList(&frame)->item(0);
+    QListWidgetItem *damaged = tileList(&frame)->item(1);
+    QTRY_VERIFY(!sound->toolTip().isEmpty() && !damaged->toolTip().isEmpty());
+
+    QCOMPARE(sound->toolTip(), QStringLiteral("whole.jpg\r\n400 x 300"));
+    QCOMPARE(damaged->toolTip(), QStringLiteral("cut.jpg\r\n400 x 300\r\nBesch\u00e4digt"));
+    QCOMPARE(damaged->text(), QStringLiteral("cut.jpg"));
+    // The caption's band across the middle; no grey-filled thumbnail around it.
+    const QColor band = iconPixel(damaged, 10, 55);
+    QVERIFY2(band.red() > 120 && band.green() < 60 && band.alpha() > 200,
+             qPrintable(band.name(QColor::HexArgb)));
+    QCOMPARE(iconPixel(damaged, 60, 20).alpha(), 0);
+    QVERIFY(iconPixel(sound, 60, 20).blue() > 200);
+
+    frame.grab().save(m_dir.filePath("damaged-tile.png"));
+    if (!qEnvironmentVariableIsEmpty("TVX_SCREENSHOT"))
+        frame.grab().save(qEnvironmentVariable("TVX_SCREENSHOT"));
+}
+
+void TestPhotoSetPage::fifoDoesNotHoldTheReader()
+{
+    const QString fifo = m_dir.filePath("pipe.jpg");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+
+    IQTilesFrame frame;
+    // Destroyed before the frame, which waits for its readers: a reader blocked in the FIFO's
+    // open is let go by a writer that comes and goes, so a failure cannot hang the test.
+    struct Release
+    {
+        QString path;
+        ~Release()
+        {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } release{fifo};
+    frame.addFiles({fifo, m_photos[0]});
+    QListWidgetItem *pipe = tileList(&frame)->item(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!pipe->toolTip().isEmpty(), 5000);
+    QCOMPARE(pipe->toolTip(), QStringLiteral("pipe.jpg\r\n-1 x -1"));
+    QTRY_VERIFY(hasThumbnail(tileList(&frame)->item(1)));
+}
+
 void TestPhotoSetPage::rawFileThumbnailFromPreview()
 {
     TVX_REQUIRE_TESTDATA("raw/canon_eos_d30.crw");
@@ -235,7 +310,8 @@ void TestPhotoSetPage::pageForm()
     QVERIFY(next->isDefault());
     QCOMPARE(add->minimumWidth(), 140);
     QCOMPARE(next->maximumWidth(), 140);
-    QCOMPARE(frame.findChild<QFrame *>("bottomLine")->styleSheet(), QStringLiteral("background-color: black;"));
+    QCOMPARE(frame.findChild<QFrame *>("bottomLine")->styleSheet(),
+             QStringLiteral("background-color: black;"));
     QVERIFY(frame.findChild<QLabel *>("noteLabel"));
 }
 

@@ -1,0 +1,113 @@
+#include "memoryestimate.h"
+
+#include <QFile>
+
+#include <limits>
+#include <mutex>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+std::mutex sourceMutex;
+std::function<qint64()> memorySource;
+
+#ifdef Q_OS_LINUX
+// A /proc file read through a plain QFile: these are small and never block.
+QByteArray procFile(const char *path)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.read(64 * 1024);
+}
+
+qint64 memAvailable()
+{
+    const QByteArray meminfo = procFile("/proc/meminfo");
+    for (const QByteArray &line : meminfo.split('\n')) {
+        if (!line.startsWith("MemAvailable:"))
+            continue;
+        bool ok = false;
+        const qint64 kilobytes = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
+        return ok ? kilobytes * 1024 : -1;
+    }
+    return -1;
+}
+
+// What the address-space limit still leaves: the limit less the mappings the process has.
+qint64 addressSpaceLeft()
+{
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return -1;
+    bool ok = false;
+    const qint64 pages = procFile("/proc/self/statm").split(' ').value(0).toLongLong(&ok);
+    const qint64 used = ok ? pages * sysconf(_SC_PAGESIZE) : 0;
+    const qint64 cap = limit.rlim_cur > rlim_t(std::numeric_limits<qint64>::max())
+                           ? std::numeric_limits<qint64>::max()
+                           : qint64(limit.rlim_cur);
+    return qMax<qint64>(0, cap - used);
+}
+#endif
+
+qint64 systemAvailable()
+{
+#if defined(Q_OS_LINUX)
+    const qint64 physical = memAvailable();
+    const qint64 address = addressSpaceLeft();
+    if (physical < 0)
+        return address;
+    return address < 0 ? physical : qMin(physical, address);
+#elif defined(Q_OS_WIN)
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status))
+        return -1;
+    // Allocations fail against the commit limit, not the free physical memory.
+    return qint64(qMin(status.ullAvailPageFile, status.ullAvailVirtual));
+#else
+    return -1;
+#endif
+}
+
+} // namespace
+
+qint64 estimateMergeBytes(int frames, const QSize &size)
+{
+    if (frames <= 0 || size.width() <= 0 || size.height() <= 0)
+        return 0;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const qint64 perFrame = 3 /* decoded */ + 3 /* aligned */;
+    const qint64 once =
+        12 /* radiance map */ + 12 /* tone mapping's float copy */ + 3 /* 8-bit */ + 3 /* picture */;
+    return pixels * (frames * perFrame + once);
+}
+
+qint64 availableMemoryBytes()
+{
+    {
+        std::lock_guard<std::mutex> lock(sourceMutex);
+        if (memorySource)
+            return memorySource();
+    }
+    return systemAvailable();
+}
+
+void setAvailableMemorySource(std::function<qint64()> source)
+{
+    std::lock_guard<std::mutex> lock(sourceMutex);
+    memorySource = std::move(source);
+}
+
+bool mergeFitsInMemory(int frames, const QSize &size)
+{
+    const qint64 available = availableMemoryBytes();
+    return available < 0 || estimateMergeBytes(frames, size) <= available;
+}
