@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -105,6 +108,8 @@ private slots:
     void outputsAndShards();
     void automaticJobs_data();
     void automaticJobs();
+    void planFromSamplePhotos_data();
+    void planFromSamplePhotos();
     void batchMatchesMergeCalls();
     void lookAndRadiance();
     void killedRunResumes();
@@ -376,6 +381,58 @@ void TestBatch::automaticJobs()
     QFETCH(qint64, estimate);
     QFETCH(int, jobs);
     QCOMPARE(::automaticJobs(cores, available, estimate), jobs);
+}
+
+void TestBatch::planFromSamplePhotos_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("plan"); // each bracket: its photos' names
+    QTest::addColumn<int>("skipped");
+
+    const QString room = "stack_room_exp_%1.jpg";
+    // Shot 15 to 22 s apart; three of them are larger than the part read for EXIF.
+    QTest::newRow("room, gaps split") << QStringList{"brackets/room"} << QStringList{} << 7;
+    QTest::newRow("room, --gap 30") << QStringList{"--gap", "30", "brackets/room"}
+                                    << QStringList{QStringList{room.arg(0), room.arg(1), room.arg(2),
+                                                               room.arg(3), room.arg(4), room.arg(5),
+                                                               room.arg(6)}
+                                                       .join(' ')}
+                                    << 0;
+    // No EXIF: one bracket in name order; the folders' brackets in folder order.
+    QTest::newRow("memorial and ghost")
+        << QStringList{"brackets/memorial", "brackets/ghost"}
+        << QStringList{"IMG_0959.JPG IMG_0960.JPG IMG_0961.JPG",
+                       "memorial0062.png memorial0065.png memorial0068.png memorial0071.png memorial0074.png"}
+        << 0;
+}
+
+void TestBatch::planFromSamplePhotos()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, plan);
+    QFETCH(int, skipped);
+    TVX_REQUIRE_TESTDATA("brackets/memorial");
+
+    const QString folder = testDataPath(arguments.last());
+    arguments.last() = folder;
+    if (arguments.size() >= 2 && arguments[arguments.size() - 2].startsWith("brackets/"))
+        arguments[arguments.size() - 2] = testDataPath(arguments[arguments.size() - 2]);
+    const Run run = runTool(QStringList{"batch", "--plan"} << arguments);
+    QCOMPARE(run.exitCode, 0);
+    QStringList brackets;
+    for (const QString &line : run.out.split('\n', Qt::SkipEmptyParts)) {
+        const QJsonObject bracket = QJsonDocument::fromJson(line.toUtf8()).object();
+        QStringList names;
+        for (const QJsonValue &photo : bracket.value("photos").toArray())
+            names << QFileInfo(photo.toString()).fileName();
+        QCOMPARE(bracket.value("index").toInt(), brackets.size());
+        QCOMPARE(bracket.value("output").toString(),
+                 QFileInfo(bracket.value("photos").toArray().first().toString()).absolutePath() + "/" +
+                     QFileInfo(names.first()).completeBaseName() + "_HDR.jpg");
+        brackets << names.join(' ');
+    }
+    QCOMPARE(brackets, plan);
+    QCOMPARE(run.err.count("a group of fewer than two photos"), skipped);
 }
 
 void TestBatch::batchMatchesMergeCalls()

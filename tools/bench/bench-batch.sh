@@ -42,7 +42,7 @@ tree_rss() {
         pids=$children
     done
     # shellcheck disable=SC2086  # the list of ids is split on purpose
-    ps -o rss= -p "$(echo $all | tr ' ' ',')" 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'
+    { ps -o rss= -p "$(echo $all | tr ' ' ',')" 2>/dev/null || true; } | awk '{ s += $1 } END { print s + 0 }'
 }
 
 echo "machine: $(nproc) CPUs, $(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo) memory," \
