@@ -12,4 +12,5 @@ apt-get install -y -q --no-install-recommends \
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev \
     libopencv-core-dev libopencv-imgproc-dev libopencv-photo-dev libopencv-imgcodecs-dev \
     libraw-dev libyuv-dev \
-    xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-liberation
+    xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-liberation \
+    parallel

@@ -1,4 +1,5 @@
 #include "adjustcommand.h"
+#include "batchcommand.h"
 #include "clicommon.h"
 #include "exifcommand.h"
 #include "imagewriting.h"
@@ -23,6 +24,8 @@ const Command commands[] = {
     {"merge", QT_TRANSLATE_NOOP("main", "Merge a bracketed set of photos into one picture."), runMerge},
     {"adjust", QT_TRANSLATE_NOOP("main", "Give a picture the finishing look of the adjustment page."),
      runAdjust},
+    {"batch", QT_TRANSLATE_NOOP("main", "Group a folder of photos into brackets and merge them all."),
+     runBatch},
 };
 
 } // namespace
