@@ -365,7 +365,9 @@ void QOpenGLImageWindow::paintGL()
 
 void QOpenGLImageWindow::drawTiles()
 {
-    for (int i = 0; i < m_tiles.size() && i < m_textures.size(); ++i)
+    // A preview over the whole picture hides it: drawing it underneath would only cost time.
+    const bool hidden = !m_preview.isNull() && m_previewTexture != 0 && m_previewArea == m_image.rect();
+    for (int i = 0; !hidden && i < m_tiles.size() && i < m_textures.size(); ++i)
         drawQuad(m_textures[i], m_tiles[i]);
     if (!m_preview.isNull() && m_previewTexture != 0)
         drawQuad(m_previewTexture, m_previewArea);

@@ -12,6 +12,8 @@
 //                uses them to time tellvox-hdr-cli beside luminance-hdr-cli
 
 #include "alignindexmtbimpl.h"
+#include "exposurealignment.h"
+#include "responsecheck.h"
 #include "exposureestimate.h"
 #include "exposureestimatereference.h"
 #include "hdrmerge.h"
@@ -270,6 +272,19 @@ void compareStages(const QStringList &files)
                         .arg(sameAlignment ? "identical pictures" : "PICTURES DIFFER")
                         .arg(librarySeconds / oursSeconds, 0, 'f', 1)));
     library.clear();
+
+    // The program's alignment: the same search with every shift checked for soundness.
+    std::vector<cv::Mat> checked;
+    std::vector<FrameShift> frameShifts;
+    double checkedSeconds = 1e9;
+    for (int run = 0; run < 2; ++run) {
+        Stopwatch checkedTime;
+        alignExposures(pictures, -1, checked, frameShifts);
+        checkedSeconds = std::min(checkedSeconds, checkedTime.seconds());
+    }
+    line("alignment: checked shifts (best of 2)", checkedSeconds,
+         qPrintable(QString("%1 s over the plain search").arg(checkedSeconds - oursSeconds, 0, 'f', 3)));
+    checked.clear();
     pictures.clear();
 
     const std::vector<float> times{1.0f / 100, 1.0f / 25, 1.0f / 6};
@@ -277,12 +292,23 @@ void compareStages(const QStringList &files)
     Stopwatch calibrationTime;
     calibrateDebevec(ours, times, response);
     line("calibration (70 samples)", calibrationTime.seconds());
+    Stopwatch checkTime;
+    const ResponseCheck check = checkResponse(response);
+    line("calibration: response check", checkTime.seconds(), check.sound ? "sound" : check.reason.c_str());
+    cv::Mat resampled;
+    Stopwatch resampleTime;
+    calibrateDebevecSampled(ours, times, resampled);
+    line("calibration: resampled, when the check fails", resampleTime.seconds());
 
     // Merge: ours, the library's calls on bands, one library call. Best of two runs each, in
     // turns.
     cv::Mat fused, banded, single;
-    double fusedSeconds = 1e9, bandedSeconds = 1e9, singleSeconds = 1e9;
+    double fusedSeconds = 1e9, bandedSeconds = 1e9, singleSeconds = 1e9, guardedSeconds = 1e9;
     for (int run = 0; run < 2; ++run) {
+        // A set that trips a check is merged without letting clipped photos decide a pixel.
+        Stopwatch guardedTime;
+        mergeDebevecFused(ours, times, response, fused, ClippedPhotos::Distrusted);
+        guardedSeconds = std::min(guardedSeconds, guardedTime.seconds());
         fused.release();
         banded.release();
         single.release();
@@ -300,6 +326,8 @@ void compareStages(const QStringList &files)
          qPrintable(QString("largest relative difference %1, %2x faster than one call")
                         .arg(relativeDifference(fused, single), 0, 'g', 3)
                         .arg(singleSeconds / fusedSeconds, 0, 'f', 1)));
+    line("merge: fused pass, clipped photos distrusted (best of 2)", guardedSeconds,
+         qPrintable(QString("%1 % of the plain fused pass").arg(100.0 * guardedSeconds / fusedSeconds, 0, 'f', 0)));
     line("merge: library calls on bands (best of 2)", bandedSeconds,
          qPrintable(QString("%1, %2x faster than one call")
                         .arg(sameBytes(banded, single) ? "bit-identical" : "RESULTS DIFFER")
