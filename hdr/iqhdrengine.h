@@ -10,6 +10,7 @@
 #include <QVector>
 #include <opencv2/core.hpp>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
     {
         Success = 0,
         ReadFailed = -1,
-        SizeMismatch = -2
+        SizeMismatch = -2,
+        Cancelled = -3
     };
 
     enum class Stage
@@ -53,7 +55,7 @@ public:
 
     // Replaces the photo set and forgets any map; every exposure starts at 0.
     void setFiles(const QStringList &files);
-    // Success, ReadFailed or SizeMismatch. Returns Success at once while a map is computed.
+    // Success, ReadFailed, SizeMismatch or Cancelled. Returns Success at once while a map is computed.
     int createHDR();
     // The radiance map as QImage::Format_RGB888; null when there is no map.
     QImage toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt);
@@ -74,6 +76,10 @@ public:
     void mergeExposureSet(IQExposureSet &set);
 
     void setProgressObserver(ProgressObserver observer) { m_observer = std::move(observer); }
+    // From any thread: the run stops at its next stage (createHDR returns Cancelled, toneMap a
+    // null picture). setFiles and clear take the request back.
+    void cancel() { m_cancelled = true; }
+    bool isCancelled() const { return m_cancelled; }
     // An empty function restores the default stage.
     void setMergeStage(MergeStage stage);
     void setToneMapStage(ToneMapStage stage);
@@ -85,6 +91,7 @@ private:
     cv::Mat m_hdr;
     bool m_computed = false;
     ProgressObserver m_observer;
+    std::atomic<bool> m_cancelled{false};
     MergeStage m_merge;
     ToneMapStage m_toneMap;
 };

@@ -7,6 +7,8 @@
 namespace {
 const QString LastOpenTileDirKey = QStringLiteral("/app/lastOpenTileDir");
 const QString LastSaveDirKey = QStringLiteral("/app/lastSaveDir");
+const QString JpegQualityKey = QStringLiteral("/app/jpegQuality");
+constexpr int DefaultJpegQuality = 95;
 } // namespace
 
 IQSettings *IQSettings::instance()
@@ -73,4 +75,17 @@ QString IQSettings::lastSaveDir() const
 void IQSettings::setLastSaveDir(const QString &folder)
 {
     setFolder(LastSaveDirKey, folder);
+}
+
+int IQSettings::jpegQuality() const
+{
+    bool ok = false;
+    const int quality = m_settings->value(JpegQualityKey).toInt(&ok);
+    return ok && quality >= 1 && quality <= 100 ? quality : DefaultJpegQuality;
+}
+
+void IQSettings::setJpegQuality(int quality)
+{
+    m_settings->setValue(JpegQualityKey, quality);
+    m_settings->sync();
 }

@@ -16,6 +16,10 @@ public:
     QString lastSaveDir() const;
     void setLastSaveDir(const QString &folder);
 
+    // JPEG quality of saved pictures, 1..100; 95 when unset or out of range.
+    int jpegQuality() const;
+    void setJpegQuality(int quality);
+
     QString fileName() const;
 
     // A stored folder that no longer exists gives way to the pictures folder (or the current one).
