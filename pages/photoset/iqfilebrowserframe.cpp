@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QThreadPool>
 
+#include <cmath>
+
 IQFileBrowserFrame::IQFileBrowserFrame(QWidget *parent) : QFrame(parent), m_threadPool(new QThreadPool())
 {
     qRegisterMetaType<IQIconReadThread *>();
@@ -20,9 +22,7 @@ IQFileBrowserFrame::~IQFileBrowserFrame()
     qDeleteAll(m_readers);
 }
 
-void IQFileBrowserFrame::initUi()
-{
-}
+void IQFileBrowserFrame::initUi() {}
 
 bool IQFileBrowserFrame::addFiles(const QStringList &files)
 {
@@ -32,7 +32,7 @@ bool IQFileBrowserFrame::addFiles(const QStringList &files)
         m_fileList.append(path);
 
         auto *item = new QListWidgetItem();
-        item->setSizeHint(QSize(120, 140));
+        item->setSizeHint(QSize(120, 160));
         item->setTextAlignment(Qt::AlignCenter);
         item->setText(QFileInfo(path).fileName());
         m_listWidget->addItem(item);
@@ -40,6 +40,7 @@ bool IQFileBrowserFrame::addFiles(const QStringList &files)
         auto *reader = new IQIconReadThread(path, m_fileList.size() - 1);
         reader->setAutoDelete(false);
         connect(reader, &IQIconReadThread::readFinished, this, &IQFileBrowserFrame::onIconRead);
+        connect(reader, &IQIconReadThread::exposureRead, this, &IQFileBrowserFrame::onExposureRead);
         connect(reader, &IQIconReadThread::readDone, this, &IQFileBrowserFrame::releaseReader,
                 Qt::QueuedConnection);
         m_readers.insert(reader);
@@ -75,9 +76,33 @@ void IQFileBrowserFrame::onIconRead(const QIcon &tileIcon, int, const QSize &ori
         return;
     item->setIcon(tileIcon);
     item->setToolTip(QStringLiteral("%1\r\n%2 x %3")
-                         .arg(item->text())
+                         .arg(QFileInfo(item->data(PathRole).toString()).fileName())
                          .arg(originalSize.width())
                          .arg(originalSize.height()));
+}
+
+void IQFileBrowserFrame::onExposureRead(double seconds)
+{
+    QListWidgetItem *item = tileOf(qobject_cast<IQIconReadThread *>(sender()));
+    if (!item)
+        return;
+    item->setData(ExposureRole, seconds);
+    item->setText(QFileInfo(item->data(PathRole).toString()).fileName() + QLatin1Char('\n') +
+                  exposureText(seconds));
+}
+
+QString IQFileBrowserFrame::exposureText(double seconds)
+{
+    if (!(seconds > 0.0))
+        return tr("IDS_NO_EXIF_TIME");
+    if (seconds >= 1.0)
+        return QStringLiteral("%1 s").arg(QString::number(seconds, 'g', 3));
+    // Camera times below a second are fractions: 1/250, 1/3; others (0.4) keep their decimals.
+    const double denominator = 1.0 / seconds;
+    const double rounded = std::round(denominator);
+    if (std::fabs(denominator - rounded) <= 0.02 * rounded || denominator >= 10.0)
+        return QStringLiteral("1/%1 s").arg(qint64(rounded));
+    return QStringLiteral("%1 s").arg(QString::number(seconds, 'g', 2));
 }
 
 void IQFileBrowserFrame::releaseReader(IQIconReadThread *reader)

@@ -1,5 +1,8 @@
 #include "iqiconreadthread.h"
 
+#include "iqexifrecord.h"
+
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -10,9 +13,7 @@ namespace {
 constexpr int IconSide = 120;
 } // namespace
 
-IQIconReadThread::IQIconReadThread(const QString &path, int index) : m_filePath(path), m_index(index)
-{
-}
+IQIconReadThread::IQIconReadThread(const QString &path, int index) : m_filePath(path), m_index(index) {}
 
 void IQIconReadThread::abort()
 {
@@ -33,10 +34,29 @@ void IQIconReadThread::run()
     emit readDone(this);
 }
 
+double IQIconReadThread::exposureTimeOf(const QString &path)
+{
+    // As the engine reads it: the whole file through the project's EXIF reader.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QByteArray data = file.readAll();
+    IQExifRecord record;
+    if (record.parseJpeg(reinterpret_cast<const unsigned char *>(data.constData()), unsigned(data.size())) !=
+        IQExifRecord::Success)
+        return 0.0;
+    return record.exposureTime() > 0.0 ? record.exposureTime() : 0.0;
+}
+
 void IQIconReadThread::read()
 {
     if (m_aborted)
         return;
+
+    const double exposure = exposureTimeOf(m_filePath);
+    if (m_aborted)
+        return;
+    emit exposureRead(exposure);
 
     QImageReader reader(m_filePath);
     reader.setAutoTransform(true);
