@@ -113,6 +113,36 @@
         <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
         <translation>&lt;p&gt;Copyright © 2026 Tellvox. Με την επιφύλαξη παντός δικαιώματος. Το πρόγραμμα χρησιμοποιεί τα Qt, OpenCV, LibRaw και libyuv σύμφωνα με τις δικές τους άδειες χρήσης.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>IDS_PROGRESS_READING</source>
+        <extracomment>Waiting dialog: stage, %1 photo number, %2 photos</extracomment>
+        <translation>Ανάγνωση φωτογραφίας %1 από %2</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_ALIGNING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Ευθυγράμμιση</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_CALIBRATING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Βαθμονόμηση</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_MERGING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Συγχώνευση</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_TONEMAPPING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Χαρτογράφηση τόνων</translation>
+    </message>
+    <message>
+        <source>IDS_CANCELLING</source>
+        <extracomment>Waiting dialog: after Cancel</extracomment>
+        <translation>Ακύρωση…</translation>
+    </message>
 </context>
 <context>
     <name>IQAdjustingFrame</name>
@@ -201,6 +231,21 @@
         <extracomment>Slider label</extracomment>
         <translation>Βινιετάρισμα</translation>
     </message>
+    <message>
+        <source>IDS_SAVING</source>
+        <extracomment>Waiting dialog while saving</extracomment>
+        <translation>Αποθήκευση</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE</source>
+        <extracomment>Button</extracomment>
+        <translation>Αντικατάσταση</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE_PHOTO_PROMPT</source>
+        <extracomment>Question; %1 file name</extracomment>
+        <translation>Το «%1» είναι μία από τις φωτογραφίες από τις οποίες δημιουργήθηκε αυτή η εικόνα. Να αντικατασταθεί η φωτογραφία με την εικόνα;</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -236,6 +281,14 @@
         <source>Save File</source>
         <extracomment>Title of the save dialog</extracomment>
         <translation>Αποθήκευση αρχείου</translation>
+    </message>
+</context>
+<context>
+    <name>IQFileBrowserFrame</name>
+    <message>
+        <source>IDS_NO_EXIF_TIME</source>
+        <extracomment>Tile: the photo has no exposure time</extracomment>
+        <translation>χωρίς χρόνο έκθεσης EXIF</translation>
     </message>
 </context>
 </TS>
