@@ -163,6 +163,16 @@ QString embedPhotoMetadata(QByteArray &encoded, const QString &sourcePhoto, QSiz
                 if (kept)
                     exif.add(datum);
             }
+            // Older cameras name the lens only in their maker notes: the standard tag gets it.
+            if (exif.findKey(Exiv2::ExifKey("Exif.Photo.LensModel")) == exif.end()) {
+                const Exiv2::ExifData &all = source->exifData();
+                const auto lens = Exiv2::lensName(all);
+                if (lens != all.end()) {
+                    const std::string name = lens->print(&all);
+                    if (!name.empty() && name.find_first_not_of("0123456789 ") != std::string::npos)
+                        exif["Exif.Photo.LensModel"] = name;
+                }
+            }
             for (const Exiv2::Xmpdatum &datum : source->xmpData())
                 if (!isDroppedXmp(datum.key()))
                     xmp.add(datum);
@@ -183,7 +193,8 @@ QString embedPhotoMetadata(QByteArray &encoded, const QString &sourcePhoto, QSiz
         target->setExifData(exif);
         target->setXmpData(xmp);
         target->clearIptcData();
-        if (!iccProfile.isEmpty()) {
+        // exiv2 writes a PNG profile without a name, which PNG readers reject.
+        if (!iccProfile.isEmpty() && type == Exiv2::ImageType::jpeg) {
             Exiv2::DataBuf icc(reinterpret_cast<const Exiv2::byte *>(iccProfile.constData()),
                                long(iccProfile.size()));
             target->setIccProfile(icc, true);
@@ -251,8 +262,16 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
             icc = QColorSpace(QColorSpace::SRgb).iccProfile();
         }
     }
-    // The profile goes in with the metadata, once.
+    // The writers embed a profile that Qt understands (with a proper name, which PNG needs);
+    // any other goes in with the metadata, in JPEG only.
     picture.setColorSpace(QColorSpace());
+    if (!icc.isEmpty()) {
+        const QColorSpace space = QColorSpace::fromIccProfile(icc);
+        if (space.isValid()) {
+            picture.setColorSpace(space);
+            icc.clear();
+        }
+    }
 
     QByteArray encoded;
     {

@@ -22,7 +22,8 @@ QByteArray photoIccProfile(const QString &photo);
 // capture date and time (with sub-seconds and offset), GPS, artist, copyright, ISO, aperture
 // and focal length, in EXIF and XMP; orientation 1 (the pixels are upright), the pixel size of
 // the picture, no thumbnail, and this program as the software. iccProfile, when not empty, is
-// embedded. Other types are left as they are. Empty on success, else the reason.
+// embedded in a JPEG (a PNG keeps the profile it was encoded with). Other types are left as
+// they are. Empty on success, else the reason.
 QString embedPhotoMetadata(QByteArray &encoded, const QString &sourcePhoto, QSize pixels,
                            const QByteArray &iccProfile = QByteArray());
 
