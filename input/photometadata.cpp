@@ -160,7 +160,10 @@ QString embedPhotoMetadata(QByteArray &encoded, const QString &sourcePhoto, QSiz
                 const bool kept = datum.groupName() == "GPSInfo" ||
                                   std::any_of(std::begin(keptExifKeys), std::end(keptExifKeys),
                                               [&key](const char *k) { return key == k; });
-                if (kept)
+                // Cameras leave Artist and Copyright blank until told: a blank says nothing.
+                const bool blank = datum.typeId() == Exiv2::asciiString &&
+                                   datum.toString().find_first_not_of(" \t") == std::string::npos;
+                if (kept && !blank)
                     exif.add(datum);
             }
             // Older cameras name the lens only in their maker notes: the standard tag gets it.

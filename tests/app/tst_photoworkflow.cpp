@@ -13,6 +13,7 @@
 #include "photometadata.h"
 #include "testdata.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -108,6 +109,7 @@ private slots:
     void savedPngHasNoAlphaAndKeepsMetadata();
     void jpegQualitySetting();
     void replacingAPhotoOfTheSetAsks();
+    void colourProfileCarried();
 
 private:
     void select(const QStringList &files);
@@ -463,6 +465,40 @@ void TestPhotoWorkflow::replacingAPhotoOfTheSetAsks()
         QVERIFY(fileBytes(copies[1]) != photo);
         QVERIFY(!page()->isUnsaved());
     }
+}
+
+void TestPhotoWorkflow::colourProfileCarried()
+{
+    // The room photos share one embedded profile: the picture carries it, in JPEG and PNG.
+    const QStringList room{testDataPath("brackets/room/stack_room_exp_2.jpg"),
+                           testDataPath("brackets/room/stack_room_exp_3.jpg")};
+    const QByteArray profile = photoIccProfile(room[0]);
+    QVERIFY(!profile.isEmpty());
+    QCOMPARE(photoIccProfile(room[1]), profile);
+    const QImage picture(room[0]);
+    PictureSaveOptions options;
+    options.photos = room;
+    for (const QString name : {"shared.jpg", "shared.png"}) {
+        const QString path = m_dir.filePath(name);
+        QCOMPARE(savePicture(path, picture, options), QString());
+        QCOMPARE(QImage(path).colorSpace(), QColorSpace::fromIccProfile(profile));
+    }
+    // Photos with different profiles (one has none): converted to sRGB and tagged so.
+    const QString plain = m_dir.filePath("plain.png");
+    QImage untagged = QImage(room[1]).convertToFormat(QImage::Format_RGB32);
+    untagged.setColorSpace(QColorSpace());
+    QVERIFY(untagged.save(plain));
+    QVERIFY(photoIccProfile(plain).isEmpty());
+    options.photos = QStringList{room[0], plain};
+    const QString mixed = m_dir.filePath("mixed.jpg");
+    QCOMPARE(savePicture(mixed, picture, options), QString());
+    QCOMPARE(QImage(mixed).colorSpace(), QColorSpace(QColorSpace::SRgb));
+    // Without photos: no metadata at all.
+    const QString bare = m_dir.filePath("bare.jpg");
+    QCOMPARE(savePicture(bare, picture, PictureSaveOptions()), QString());
+    auto saved = Exiv2::ImageFactory::open(QFile::encodeName(bare).toStdString());
+    saved->readMetadata();
+    QVERIFY(saved->exifData().empty());
 }
 
 QTEST_MAIN(TestPhotoWorkflow)
