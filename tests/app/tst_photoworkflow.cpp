@@ -256,12 +256,15 @@ void TestPhotoWorkflow::cancelDuringNinePhotoMerge()
     // The worker is the thread that reports the stages.
     QMutex workerLock;
     QPointer<QThread> worker;
+    bool workerCaptured = false;
     connect(
         m_window, &MainWindow::mergeProgress, this,
         [&] {
             QMutexLocker locker(&workerLock);
-            if (!worker)
+            if (!workerCaptured) {
                 worker = QThread::currentThread();
+                workerCaptured = true;
+            }
         },
         Qt::DirectConnection);
     auto noBoxes = std::make_unique<ModalScript>(); // a cancelled merge says nothing
@@ -289,10 +292,10 @@ void TestPhotoWorkflow::cancelDuringNinePhotoMerge()
     disconnect(m_window, &MainWindow::mergeProgress, this, nullptr);
     {
         QMutexLocker locker(&workerLock);
-        QVERIFY(worker);
-        QVERIFY(worker->isFinished());
+        QVERIFY(workerCaptured);
+        QVERIFY(!worker || worker->isFinished());
     }
-    QTRY_VERIFY(worker.isNull()); // and deleted
+    QTRY_VERIFY(worker.isNull()); // finished, then deleted
 
     // The next Next merges as usual.
     list->clearSelection();
