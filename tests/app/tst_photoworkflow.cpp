@@ -10,6 +10,7 @@
 #include "iqwaitingdialog.h"
 #include "mainwindow.h"
 #include "modalscript.h"
+#include "opengldriver.h"
 #include "photometadata.h"
 #include "testdata.h"
 
@@ -166,6 +167,7 @@ void TestPhotoWorkflow::merge(const QStringList &files)
     select(files);
     QTest::mouseClick(m_window->tilesFrame()->findChild<QPushButton *>("nextButn"), Qt::LeftButton);
     QCOMPARE(m_window->page(), 1);
+    pinOpenGLDriver(); // the picture's view has opened the driver
 }
 
 void TestPhotoWorkflow::startOver()
