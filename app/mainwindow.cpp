@@ -120,6 +120,26 @@ void MainWindow::startMerge(QFrame *frame)
         return;
     IQWaitingDialog dialog(this);
     IQHDREngine *engine = IQHDREngine::instance();
+    m_mergePhotos.clear();
+    for (const IQExposureItem &item : engine->items())
+        m_mergePhotos << item.path;
+    m_mergeCancelled = false;
+
+    // The engine reports on its worker thread; the text is set on this one.
+    engine->setProgressObserver([this](IQHDREngine::Stage stage, int index, int count) {
+        emit mergeProgress(int(stage), index, count);
+    });
+    connect(this, &MainWindow::mergeProgress, &dialog, [this, &dialog](int stage, int index, int count) {
+        if (!m_mergeCancelled)
+            dialog.setText(progressText(stage, index, count));
+    });
+    dialog.setCancelButton(tr("IDS_CANCEL"));
+    connect(&dialog, &IQWaitingDialog::cancelRequested, this, [this, engine, &dialog] {
+        m_mergeCancelled = true;
+        engine->cancel();
+        dialog.setText(tr("IDS_CANCELLING"));
+    });
+
     auto *worker = new IQHDRThread(engine, DefaultToneMapping);
     connect(worker, &IQHDRThread::threadFinished, this, &MainWindow::hdrFinished);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
@@ -130,27 +150,50 @@ void MainWindow::startMerge(QFrame *frame)
     });
     worker->start(QThread::InheritPriority);
     dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    // Escape would dismiss the dialog and free the window while the engine still works: the
-    // window stays blocked until the worker's thread has ended.
+    // The window stays blocked until the worker's thread has ended: Escape and Cancel only ask
+    // the engine to stop.
     do
         dialog.exec();
     while (!workerDone);
+    engine->setProgressObserver(nullptr);
+    disconnect(this, &MainWindow::mergeProgress, &dialog, nullptr);
     updateActions();
 }
 
 void MainWindow::hdrFinished(QImage image, int errorCode)
 {
+    // A cancelled run goes back to the photo set as it was, without a word.
+    if (m_mergeCancelled || errorCode == IQHDREngine::Cancelled)
+        return;
     if (!image.isNull() && errorCode == 0) {
         tilesFrame()->hide();
         IQAdjustingFrame *page = adjustingFrame();
         page->showFrame();
         m_currentPage = 1;
+        page->setSourcePhotos(m_mergePhotos);
         page->setThumbnail(image);
         page->setImage(image);
         return;
     }
     QMessageBox::information(this, QGuiApplication::applicationDisplayName(), mergeErrorText(errorCode),
                              QMessageBox::Ok);
+}
+
+QString MainWindow::progressText(int stage, int index, int count) const
+{
+    switch (IQHDREngine::Stage(stage)) {
+    case IQHDREngine::Stage::Reading:
+        return tr("IDS_PROGRESS_READING").arg(index + 1).arg(count);
+    case IQHDREngine::Stage::Aligning:
+        return tr("IDS_PROGRESS_ALIGNING");
+    case IQHDREngine::Stage::Calibrating:
+        return tr("IDS_PROGRESS_CALIBRATING");
+    case IQHDREngine::Stage::Merging:
+        return tr("IDS_PROGRESS_MERGING");
+    case IQHDREngine::Stage::ToneMapping:
+        return tr("IDS_PROGRESS_TONEMAPPING");
+    }
+    return QString();
 }
 
 void MainWindow::createMenus()
@@ -260,9 +303,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_currentPage != 1 || !adjustingFrame()->isUnsaved())
         return;
     // Answered only by a button: no escape button.
-    const int answer = QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
-                                                tr("IDS_SAVE_PROMPT"), tr("IDS_SAVE"), tr("IDS_CANCEL"),
-                                                tr("IDS_DONT_SAVE"), 0, -1);
+    const int answer =
+        QMessageBox::information(this, QGuiApplication::applicationDisplayName(), tr("IDS_SAVE_PROMPT"),
+                                 tr("IDS_SAVE"), tr("IDS_CANCEL"), tr("IDS_DONT_SAVE"), 0, -1);
     if (answer == 0) {
         if (!adjustingFrame()->saveImage())
             event->ignore();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QStringList>
 
 class IQAdjustingFrame;
 class IQTilesFrame;
@@ -24,6 +25,8 @@ public:
 
     // The message shown for a failed merge of the given engine code.
     QString mergeErrorText(int errorCode) const;
+    // What the waiting dialog says for an engine stage (IQHDREngine::Stage; index from 0).
+    QString progressText(int stage, int index, int count) const;
 
     QAction *saveMenuAction() const { return m_saveAction; }
     QAction *importMenuAction() const { return m_importAction; }
@@ -36,10 +39,15 @@ public:
     IQTilesFrame *tilesFrame();
     IQAdjustingFrame *adjustingFrame();
 
-    // Next on the photo-set page: merges the handed-over photos behind the waiting dialog.
+    // Next on the photo-set page: merges the handed-over photos behind the waiting dialog, which
+    // tells the stage and offers Cancel. Returns once the worker has ended.
     void startMerge(QFrame *frame);
     // The worker's result, on the GUI thread.
     void hdrFinished(QImage image, int errorCode);
+
+signals:
+    // Sent on the engine's thread before each stage of a merge.
+    void mergeProgress(int stage, int index, int count);
 
 public slots:
     // A second start of the program: shows this window restored, in front and active.
@@ -73,4 +81,7 @@ private:
     IQTilesFrame *m_tilesPage = nullptr;
     IQAdjustingFrame *m_adjustingPage = nullptr;
     int m_currentPage = 0;
+    // The photos of the running or last merge, and whether the user cancelled it.
+    QStringList m_mergePhotos;
+    bool m_mergeCancelled = false;
 };

@@ -24,6 +24,9 @@ endforeach()
 # LibRaw, thread-safe build: pictures are decoded on several threads at once.
 pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
 
+# exiv2: the metadata that saved pictures carry over from the photos.
+pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
+
 # libyuv has no pkg-config file on Debian.
 find_path(LIBYUV_INCLUDE_DIR libyuv.h REQUIRED)
 find_library(LIBYUV_LIBRARY yuv REQUIRED)

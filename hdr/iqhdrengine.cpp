@@ -24,6 +24,10 @@
 namespace {
 
 constexpr int MinCalibrationSide = 16;
+// Thrown by report() when the run was cancelled; never leaves the engine.
+struct RunCancelled
+{
+};
 
 struct DecodedPicture
 {
@@ -90,6 +94,7 @@ void IQHDREngine::setFiles(const QStringList &files)
     m_hdr.release();
     m_computed = false;
     m_readError.clear();
+    m_cancelled = false;
     for (const QString &file : files)
         m_items.append(IQExposureItem{file, 0.0});
 }
@@ -98,13 +103,23 @@ int IQHDREngine::createHDR()
 {
     if (m_computed)
         return Success;
-    IQExposureSet set;
-    const int result = readExposureSet(set);
-    if (result != Success)
-        return result;
-    const int merged = mergeExposureSet(set);
-    if (merged != Success)
-        return merged;
+    try {
+        IQExposureSet set;
+        const int result = readExposureSet(set);
+        if (result != Success)
+            return result;
+        const int merged = mergeExposureSet(set);
+        if (merged != Success)
+            return merged;
+    } catch (const RunCancelled &) {
+        m_hdr.release();
+        return Cancelled;
+    }
+    // A request during the last stage still counts: the caller has given up on the map.
+    if (m_cancelled) {
+        m_hdr.release();
+        return Cancelled;
+    }
     m_computed = true;
     return Success;
 }
@@ -286,7 +301,11 @@ QImage IQHDREngine::toneMap(float gamma, float intensity, float lightAdapt, floa
     // The library asserts on an empty map; on the worker thread that would end the program.
     if (m_hdr.empty())
         return QImage();
-    report(Stage::ToneMapping);
+    try {
+        report(Stage::ToneMapping);
+    } catch (const RunCancelled &) {
+        return QImage();
+    }
     return matToQImage(m_toneMap(m_hdr, gamma, intensity, lightAdapt, colorAdapt));
 }
 
@@ -298,6 +317,7 @@ QImage IQHDREngine::toneMap(const ToneMapSettings &settings)
 void IQHDREngine::clear()
 {
     m_computed = false;
+    m_cancelled = false;
     m_items.clear();
     m_hdr.release();
 }
@@ -334,6 +354,8 @@ void IQHDREngine::warn(const QString &line) const
 
 void IQHDREngine::report(Stage stage, int index) const
 {
+    if (m_cancelled)
+        throw RunCancelled();
     if (m_observer)
         m_observer(stage, index, m_items.size());
 }

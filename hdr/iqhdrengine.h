@@ -10,6 +10,7 @@
 #include <QVector>
 #include <opencv2/core.hpp>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -26,7 +27,8 @@ public:
         SizeMismatch = -2,
         // The aligned photos have no area in common.
         NoCommonArea = -3,
-        NotEnoughMemory = -4 // the set's estimated needs exceed the memory available
+        NotEnoughMemory = -4, // the set's estimated needs exceed the memory available
+        Cancelled = -5 // cancel() was called during the run
     };
 
     enum class Stage
@@ -61,8 +63,8 @@ public:
 
     // Replaces the photo set and forgets any map; every exposure starts at 0.
     void setFiles(const QStringList &files);
-    // Success, ReadFailed, SizeMismatch, NoCommonArea or NotEnoughMemory. Returns Success at once
-    // while a map is computed.
+    // Success, ReadFailed, SizeMismatch, NoCommonArea, NotEnoughMemory or Cancelled. Returns Success
+    // at once while a map is computed.
     int createHDR();
     // The radiance map as QImage::Format_RGB888; null when there is no map.
     QImage toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt);
@@ -87,6 +89,10 @@ public:
 
     void setProgressObserver(ProgressObserver observer) { m_observer = std::move(observer); }
     void setNoteObserver(NoteObserver observer) { m_noteObserver = std::move(observer); }
+    // From any thread: the run stops at its next stage (createHDR returns Cancelled, toneMap a
+    // null picture). setFiles and clear take the request back.
+    void cancel() { m_cancelled = true; }
+    bool isCancelled() const { return m_cancelled; }
     // An empty function restores the default stage.
     void setMergeStage(MergeStage stage);
     void setToneMapStage(ToneMapStage stage);
@@ -106,6 +112,7 @@ private:
     QString m_readError;
     ProgressObserver m_observer;
     NoteObserver m_noteObserver;
+    std::atomic<bool> m_cancelled{false};
     MergeStage m_merge;
     bool m_setTrippedChecks = false; // of the set being merged
     ToneMapStage m_toneMap;

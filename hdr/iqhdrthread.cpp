@@ -28,6 +28,10 @@ void IQHDRThread::run()
         code = m_engine->createHDR();
         if (code == 0)
             image = m_engine->toneMap(m_gamma, m_intensity, m_lightAdapt, m_colorAdapt);
+        if (m_engine->isCancelled()) {
+            image = QImage();
+            code = IQHDREngine::Cancelled;
+        }
     } catch (const std::exception &e) {
         qDebug() << e.what();
         image = QImage();

@@ -1,6 +1,8 @@
 #include "filedialogs.h"
 
+#include <QFileInfo>
 #include <QObject>
+#include <QRegularExpression>
 
 const char *const OpenFilesFilter = "(*.jpg *.jpeg *.png *.cr2 *.crw *.nef *.dng )";
 const char *const SaveFileFilters = "PNG image (*.png);;JPEG Image (*.jpeg *.jpg);;Windows BMP image (*.bmp)";
@@ -20,13 +22,59 @@ int getOpenFiles(QWidget *parent, QStringList &files, const QString &folder, QFi
     return result;
 }
 
-int getSaveFile(QWidget *parent, QString &path, const QString &folder, const QString &filterChoice)
+QStringList openFileSuffixes()
+{
+    QStringList suffixes;
+    const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    auto it = pattern.globalMatch(QLatin1String(OpenFilesFilter));
+    while (it.hasNext())
+        suffixes << it.next().captured(1).toLower();
+    return suffixes;
+}
+
+bool isOpenableFile(const QString &path)
+{
+    return openFileSuffixes().contains(QFileInfo(path).suffix().toLower());
+}
+
+namespace {
+
+// The suffix a save type gives a file name: the first of its patterns.
+QString suffixOfFilter(const QString &filter)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+int getSaveFile(QWidget *parent, QString &path, const QString &folder, const QString &filterChoice,
+                const QString &proposedName)
 {
     QFileDialog dialog(parent, QObject::tr("Save File"), QString(), QLatin1String(SaveFileFilters));
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectNameFilter(filterChoice.isEmpty() ? QStringLiteral("PNG image (*.png)") : filterChoice);
+    const QString filter = filterChoice.isEmpty() ? QStringLiteral("PNG image (*.png)") : filterChoice;
+    dialog.selectNameFilter(filter);
+    if (!proposedName.isEmpty()) {
+        QString suffix = suffixOfFilter(filter);
+        if (suffix == QLatin1String("jpeg"))
+            suffix = QStringLiteral("jpg");
+        dialog.selectFile(proposedName + QLatin1Char('.') + suffix);
+        // A change of type changes the proposed name's suffix; a name the user typed stays his.
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, proposedName](const QString &chosen) {
+                const QStringList files = dialog.selectedFiles();
+                const QString current = files.isEmpty() ? QString() : QFileInfo(files.first()).fileName();
+                if (!current.isEmpty() && QFileInfo(current).completeBaseName() != proposedName)
+                    return;
+                QString next = suffixOfFilter(chosen);
+                if (next == QLatin1String("jpeg"))
+                    next = QStringLiteral("jpg");
+                dialog.selectFile(proposedName + QLatin1Char('.') + next);
+            });
+    }
     const int result = dialog.exec();
     if (result == QDialog::Accepted) {
         // The suffix follows the type the user ended with; the dialog adds it to a bare name.

@@ -14,6 +14,14 @@ extern const char *const SaveFileFilters;
 // Runs the open dialog; on acceptance files receives the picked paths. Returns the dialog's result.
 int getOpenFiles(QWidget *parent, QStringList &files, const QString &folder, QFileDialog::FileMode mode);
 
+// The suffixes (lower case, no dot) of the photos the open dialog offers.
+QStringList openFileSuffixes();
+// True when the path names a photo type the open dialog offers (by its suffix, in any case).
+bool isOpenableFile(const QString &path);
+
 // Runs the save dialog; on acceptance path receives the chosen file, with the suffix of the chosen
-// type added when the user typed none. Returns the dialog's result.
-int getSaveFile(QWidget *parent, QString &path, const QString &folder, const QString &filterChoice);
+// type added when the user typed none. proposedName (without suffix), when given, fills the name
+// field with the suffix of the chosen type, which follows a change of type. Returns the dialog's
+// result.
+int getSaveFile(QWidget *parent, QString &path, const QString &folder, const QString &filterChoice,
+                const QString &proposedName = QString());

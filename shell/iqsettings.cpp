@@ -10,6 +10,8 @@ namespace {
 const QString LastOpenTileDirKey = QStringLiteral("/app/lastOpenTileDir");
 const QString LastSaveDirKey = QStringLiteral("/app/lastSaveDir");
 const QString MaxMegapixelsKey = QStringLiteral("/app/maxMegapixels");
+const QString JpegQualityKey = QStringLiteral("/app/jpegQuality");
+constexpr int DefaultJpegQuality = 95;
 } // namespace
 
 IQSettings *IQSettings::instance()
@@ -85,4 +87,17 @@ double IQSettings::maxMegapixels(double fallback) const
     bool ok = false;
     const double value = m_settings->value(MaxMegapixelsKey).toDouble(&ok);
     return ok && std::isfinite(value) && value > 0 ? value : fallback;
+}
+
+int IQSettings::jpegQuality() const
+{
+    bool ok = false;
+    const int quality = m_settings->value(JpegQualityKey).toInt(&ok);
+    return ok && quality >= 1 && quality <= 100 ? quality : DefaultJpegQuality;
+}
+
+void IQSettings::setJpegQuality(int quality)
+{
+    m_settings->setValue(JpegQualityKey, quality);
+    m_settings->sync();
 }

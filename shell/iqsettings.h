@@ -16,6 +16,10 @@ public:
     QString lastSaveDir() const;
     void setLastSaveDir(const QString &folder);
 
+    // JPEG quality of saved pictures, 1..100; 95 when unset or out of range.
+    int jpegQuality() const;
+    void setJpegQuality(int quality);
+
     QString fileName() const;
 
     // The largest photo the program decodes, in megapixels: "/app/maxMegapixels", edited by

@@ -7,11 +7,15 @@
 #include "iqadjustingthread.h"
 #include "iqbgrdata.h"
 #include "iqsettings.h"
+#include "iqwaitingdialog.h"
+#include "photometadata.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
 
 IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
     : IQOpenGLImageFrame(parent), m_form(new Ui::IQAdjustingFrame), m_modeGroup(new QButtonGroup(this))
@@ -43,8 +47,7 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
     m_modeGroup->addButton(m_form->radioButton_2, 1);
     m_modeGroup->addButton(m_form->radioButton_3, 2);
     m_form->radioButton->setChecked(true);
-    connect(m_modeGroup, &QButtonGroup::idToggled, this,
-            &IQAdjustingFrame::on_mode_toggled);
+    connect(m_modeGroup, &QButtonGroup::idToggled, this, &IQAdjustingFrame::on_mode_toggled);
     connect(m_form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
 
     for (const Slider &slider : sliders())
@@ -103,12 +106,10 @@ void IQAdjustingFrame::setThumbnail(const QImage &image)
 
 void IQAdjustingFrame::updateControls(const IQAdjustingParams &params)
 {
-    disconnect(m_modeGroup, &QButtonGroup::idToggled, this,
-               &IQAdjustingFrame::on_mode_toggled);
+    disconnect(m_modeGroup, &QButtonGroup::idToggled, this, &IQAdjustingFrame::on_mode_toggled);
     if (QAbstractButton *button = m_modeGroup->button(params.effectMode))
         button->setChecked(true);
-    connect(m_modeGroup, &QButtonGroup::idToggled, this,
-            &IQAdjustingFrame::on_mode_toggled);
+    connect(m_modeGroup, &QButtonGroup::idToggled, this, &IQAdjustingFrame::on_mode_toggled);
 
     disconnect(m_form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
     m_form->colorButn->setCurrentColor(QColor(params.filterRed, params.filterGreen, params.filterBlue, 255));
@@ -226,17 +227,69 @@ void IQAdjustingFrame::bgrAlgorithmFinished(const IQBGRData *bgrData)
         updateImage(bgrData->toImage());
 }
 
+QString IQAdjustingFrame::proposedFileName() const
+{
+    if (m_sourcePhotos.isEmpty())
+        return QString();
+    return QFileInfo(m_sourcePhotos.first()).completeBaseName() + QStringLiteral("_HDR");
+}
+
+bool IQAdjustingFrame::confirmReplacingPhoto(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return true; // a new file
+    bool isPhoto = false;
+    for (const QString &photo : m_sourcePhotos)
+        isPhoto = isPhoto || QFileInfo(photo).canonicalFilePath() == target;
+    if (!isPhoto)
+        return true;
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                    tr("IDS_REPLACE_PHOTO_PROMPT").arg(QFileInfo(path).fileName()), QMessageBox::NoButton,
+                    this);
+    QPushButton *replace = box.addButton(tr("IDS_REPLACE"), QMessageBox::YesRole);
+    QPushButton *keep = box.addButton(tr("IDS_CANCEL"), QMessageBox::NoRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
 int IQAdjustingFrame::saveImage()
 {
     IQSettings *settings = IQSettings::instance();
     QString path;
-    if (getSaveFile(this, path, settings->lastSaveDir(), QString()) != 1)
+    if (getSaveFile(this, path, settings->lastSaveDir(), QString(), proposedFileName()) != 1)
+        return 0;
+    if (!confirmReplacingPhoto(path))
         return 0;
 
     const QImage *shown = windowImage();
-    // Written next to the target and put in its place only when complete, so that a failed
-    // write never destroys a good file.
-    const QString error = writeImageFile(path, shown ? *shown : QImage());
+    const QImage picture = shown ? *shown : QImage();
+    PictureSaveOptions options;
+    options.jpegQuality = settings->jpegQuality();
+    options.photos = m_sourcePhotos;
+
+    // Encoding a large picture takes seconds: it runs on a thread of its own while the waiting
+    // dialog keeps the window painted and closed to input. The write is atomic (a temporary
+    // file beside the target takes its place only when complete), so a failure never destroys
+    // a good file.
+    QString error;
+    QThread *writer =
+        QThread::create([&error, path, picture, options] { error = savePicture(path, picture, options); });
+    IQWaitingDialog dialog(this);
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog.setText(tr("IDS_SAVING"));
+    bool done = false;
+    connect(writer, &QThread::finished, &dialog, [&dialog, &done] {
+        done = true;
+        dialog.close();
+    });
+    writer->start();
+    while (!done)
+        dialog.exec();
+    writer->wait();
+    delete writer;
 
     if (!error.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), error,
@@ -259,13 +312,15 @@ void IQAdjustingFrame::on_saveButn_clicked()
 void IQAdjustingFrame::on_newButn_clicked()
 {
     if (m_unsaved) {
-        const int answer = QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
-                                                    tr("IDS_SAVE_PROMPT"), tr("IDS_SAVE"), tr("IDS_CANCEL"),
-                                                    tr("IDS_DONT_SAVE"), 0, -1);
+        const int answer =
+            QMessageBox::information(this, QGuiApplication::applicationDisplayName(), tr("IDS_SAVE_PROMPT"),
+                                     tr("IDS_SAVE"), tr("IDS_CANCEL"), tr("IDS_DONT_SAVE"), 0, -1);
         if (answer == 1)
             return;
-        if (answer == 0)
-            saveImage();
+        // Save As that ends without a written picture (dialog cancelled, write failed) keeps
+        // the page and the picture.
+        if (answer == 0 && !saveImage())
+            return;
     }
     releasePicture();
     setImage(QImage());

@@ -34,7 +34,15 @@ public:
 
     void setImage(const QImage &image);
     void setThumbnail(const QImage &image);
-    // 1 when the picture was written, else 0.
+    // The photos the picture was merged from, in the order they were handed to the engine: the
+    // saved picture carries their metadata and is named after the first.
+    void setSourcePhotos(const QStringList &photos) { m_sourcePhotos = photos; }
+    QStringList sourcePhotos() const { return m_sourcePhotos; }
+    // The name the save dialog proposes: the first photo's base name and "_HDR".
+    QString proposedFileName() const;
+    // Asks for a file and writes the picture there off the GUI thread behind the waiting dialog.
+    // 1 when the picture was written, else 0 (dialog cancelled, a photo of the set kept, or a
+    // failed write, whose message has been shown).
     int saveImage();
 
     bool isUnsaved() const { return m_unsaved; }
@@ -77,7 +85,10 @@ private:
     void releasePicture();
     bool sliderChanged(int value, int &field, QLabel *valueLabel);
 
+    bool confirmReplacingPhoto(const QString &path);
+
     Ui::IQAdjustingFrame *m_form;
+    QStringList m_sourcePhotos;
     QButtonGroup *m_modeGroup;
     bool m_unsaved = false;
     IQAdjustingParams m_params;

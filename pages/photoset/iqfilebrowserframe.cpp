@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QThreadPool>
 
+#include <cmath>
+
 namespace {
 
 // The tile's icon with the caption across its middle, readable on any thumbnail or none.
@@ -50,9 +52,7 @@ IQFileBrowserFrame::~IQFileBrowserFrame()
     qDeleteAll(m_readers);
 }
 
-void IQFileBrowserFrame::initUi()
-{
-}
+void IQFileBrowserFrame::initUi() {}
 
 bool IQFileBrowserFrame::addFiles(const QStringList &files)
 {
@@ -62,7 +62,7 @@ bool IQFileBrowserFrame::addFiles(const QStringList &files)
         m_fileList.append(path);
 
         auto *item = new QListWidgetItem();
-        item->setSizeHint(QSize(120, 140));
+        item->setSizeHint(QSize(120, 160));
         item->setTextAlignment(Qt::AlignCenter);
         item->setText(QFileInfo(path).fileName());
         m_listWidget->addItem(item);
@@ -70,6 +70,7 @@ bool IQFileBrowserFrame::addFiles(const QStringList &files)
         auto *reader = new IQIconReadThread(path, m_fileList.size() - 1);
         reader->setAutoDelete(false);
         connect(reader, &IQIconReadThread::readFinished, this, &IQFileBrowserFrame::onIconRead);
+        connect(reader, &IQIconReadThread::exposureRead, this, &IQFileBrowserFrame::onExposureRead);
         connect(reader, &IQIconReadThread::readDone, this, &IQFileBrowserFrame::releaseReader,
                 Qt::QueuedConnection);
         m_readers.insert(reader);
@@ -104,7 +105,7 @@ void IQFileBrowserFrame::onIconRead(const QIcon &tileIcon, int, const QSize &ori
     if (!item)
         return;
     QString toolTip = QStringLiteral("%1\r\n%2 x %3")
-                          .arg(item->text())
+                          .arg(QFileInfo(item->data(PathRole).toString()).fileName())
                           .arg(originalSize.width())
                           .arg(originalSize.height());
     if (reader->isDamaged()) {
@@ -115,6 +116,30 @@ void IQFileBrowserFrame::onIconRead(const QIcon &tileIcon, int, const QSize &ori
         item->setIcon(tileIcon);
     }
     item->setToolTip(toolTip);
+}
+
+void IQFileBrowserFrame::onExposureRead(double seconds)
+{
+    QListWidgetItem *item = tileOf(qobject_cast<IQIconReadThread *>(sender()));
+    if (!item)
+        return;
+    item->setData(ExposureRole, seconds);
+    item->setText(QFileInfo(item->data(PathRole).toString()).fileName() + QLatin1Char('\n') +
+                  exposureText(seconds));
+}
+
+QString IQFileBrowserFrame::exposureText(double seconds)
+{
+    if (!(seconds > 0.0))
+        return tr("IDS_NO_EXIF_TIME");
+    if (seconds >= 1.0)
+        return QStringLiteral("%1 s").arg(QString::number(seconds, 'g', 3));
+    // Camera times below a second are fractions: 1/250, 1/3; others (0.4) keep their decimals.
+    const double denominator = 1.0 / seconds;
+    const double rounded = std::round(denominator);
+    if (std::fabs(denominator - rounded) <= 0.02 * rounded || denominator >= 10.0)
+        return QStringLiteral("1/%1 s").arg(qint64(rounded));
+    return QStringLiteral("%1 s").arg(QString::number(seconds, 'g', 2));
 }
 
 void IQFileBrowserFrame::releaseReader(IQIconReadThread *reader)

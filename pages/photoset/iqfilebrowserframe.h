@@ -16,7 +16,12 @@ class IQFileBrowserFrame : public QFrame
     Q_OBJECT
 
 public:
-    enum TileRole { ReaderRole = Qt::UserRole + 1, PathRole = Qt::UserRole + 2 };
+    enum TileRole
+    {
+        ReaderRole = Qt::UserRole + 1,
+        PathRole = Qt::UserRole + 2,
+        ExposureRole = Qt::UserRole + 3
+    };
 
     explicit IQFileBrowserFrame(QWidget *parent = nullptr);
     ~IQFileBrowserFrame() override;
@@ -30,6 +35,10 @@ public:
     QThreadPool *readerPool() const { return m_threadPool; }
 
     void onIconRead(const QIcon &tileIcon, int index, const QSize &originalSize);
+    void onExposureRead(double seconds);
+
+    // A tile's second line: "1/250 s", "2 s", or the note that the merge will estimate.
+    static QString exposureText(double seconds);
 
 protected:
     QThreadPool *m_threadPool;

@@ -1,6 +1,7 @@
 #include "iqiconreadthread.h"
 
 #include "imagereading.h"
+#include "iqexifrecord.h"
 
 #include <QFile>
 #include <QImage>
@@ -34,10 +35,27 @@ void IQIconReadThread::run()
     emit readDone(this);
 }
 
+double IQIconReadThread::exposureTimeOf(const QString &path)
+{
+    // As the engine reads it: the project's EXIF reader on a regular file.
+    QFile file(path);
+    if (!openRegularFile(file))
+        return 0.0;
+    IQExifRecord record;
+    if (record.parseJpegFile(file) != IQExifRecord::Success)
+        return 0.0;
+    return record.exposureTime() > 0.0 ? record.exposureTime() : 0.0;
+}
+
 void IQIconReadThread::read()
 {
     if (m_aborted)
         return;
+
+    const double exposure = exposureTimeOf(m_filePath);
+    if (m_aborted)
+        return;
+    emit exposureRead(exposure);
 
     // Only regular files: a FIFO named x.jpg would block this pool thread for good.
     QFile file(m_filePath);

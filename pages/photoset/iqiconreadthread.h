@@ -8,8 +8,8 @@
 
 #include <atomic>
 
-// Reads one photo's thumbnail on a pool thread. Runs only as a runnable; the QThread side is
-// the object that reports.
+// Reads one photo's thumbnail and EXIF exposure time on a pool thread. Runs only as a runnable; the QThread
+// side is the object that reports.
 class IQIconReadThread : public QThread, public QRunnable
 {
     Q_OBJECT
@@ -30,7 +30,12 @@ public:
 public slots:
     void abort();
 
+    // The exposure time the merge would take from the file: seconds, 0 when it has none.
+    static double exposureTimeOf(const QString &path);
+
 signals:
+    // Sent before readFinished.
+    void exposureRead(double seconds);
     void readFinished(QIcon tileIcon, int index, QSize originalSize);
     // Last word of every run, reported or not: the reader is no longer used by its pool thread.
     void readDone(IQIconReadThread *reader);

@@ -5,7 +5,10 @@
 #include "iqhdrengine.h"
 #include "iqsettings.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
 
 IQTilesFrame::IQTilesFrame(QWidget *parent) : IQFileBrowserFrame(parent), m_ui(new Ui::IQTilesFrame)
 {
@@ -40,7 +43,13 @@ void IQTilesFrame::initUi()
         "QListWidget::Item{padding-top:0px; padding-bottom:0px; }QListWidget::Item:hover{background:skyblue; "
         "}QListWidget::item:selected:!active{border-width:2px; background:skyblue; }"));
 
-    connect(m_ui->tileListView, &QListWidget::itemSelectionChanged, this, &IQTilesFrame::on_list_selection_changed);
+    // The list itself takes no drops: they reach the page, whatever part of it is under the cursor.
+    m_ui->tileListView->setAcceptDrops(false);
+    m_ui->tileListView->viewport()->setAcceptDrops(false);
+    setAcceptDrops(true);
+
+    connect(m_ui->tileListView, &QListWidget::itemSelectionChanged, this,
+            &IQTilesFrame::on_list_selection_changed);
 }
 
 void IQTilesFrame::choosePhotos()
@@ -76,4 +85,45 @@ void IQTilesFrame::on_nextButn_clicked()
 {
     IQHDREngine::instance()->setFiles(selectedFiles());
     emit next(this);
+}
+
+QStringList IQTilesFrame::photoFilesOf(const QList<QUrl> &urls)
+{
+    QStringList files;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        const QFileInfo info(path);
+        if (info.isFile() && isOpenableFile(path))
+            files << info.absoluteFilePath();
+    }
+    return files;
+}
+
+void IQTilesFrame::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls() && !photoFilesOf(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void IQTilesFrame::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls() && !photoFilesOf(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void IQTilesFrame::dropEvent(QDropEvent *event)
+{
+    const QStringList files = photoFilesOf(event->mimeData()->urls());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    addFiles(files);
 }

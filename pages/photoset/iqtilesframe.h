@@ -2,12 +2,16 @@
 
 #include "iqfilebrowserframe.h"
 
+#include <QList>
+#include <QUrl>
+
 namespace Ui {
 class IQTilesFrame;
 }
 
 // The photo-set page: the user gathers the bracketed photos as tiles, selects at least three
-// and presses Next, which hands them to the HDR engine.
+// and presses Next, which hands them to the HDR engine. Photos may also be dropped on it from a
+// file manager.
 class IQTilesFrame : public IQFileBrowserFrame
 {
     Q_OBJECT
@@ -21,8 +25,16 @@ public:
 public slots:
     void choosePhotos();
 
+    // The local files among dropped or pasted URLs that Add Photos would offer.
+    static QStringList photoFilesOf(const QList<QUrl> &urls);
+
 signals:
     void next(QFrame *frame);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void on_selectTileButn_clicked();

@@ -123,6 +123,36 @@
         <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
         <translation>&lt;p&gt;حقوق النشر © 2026 Tellvox. جميع الحقوق محفوظة. يستخدم هذا البرنامج Qt وOpenCV وLibRaw وlibyuv وفقًا لتراخيصها الخاصة.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>IDS_PROGRESS_READING</source>
+        <extracomment>Waiting dialog: stage, %1 photo number, %2 photos</extracomment>
+        <translation>قراءة الصورة %1 من %2</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_ALIGNING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>محاذاة</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_CALIBRATING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>معايرة</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_MERGING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>دمج</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_TONEMAPPING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>تعيين درجات الألوان</translation>
+    </message>
+    <message>
+        <source>IDS_CANCELLING</source>
+        <extracomment>Waiting dialog: after Cancel</extracomment>
+        <translation>جارٍ الإلغاء…</translation>
+    </message>
 </context>
 <context>
     <name>IQAdjustingFrame</name>
@@ -211,6 +241,21 @@
         <extracomment>Slider label</extracomment>
         <translation>تظليل الحواف</translation>
     </message>
+    <message>
+        <source>IDS_SAVING</source>
+        <extracomment>Waiting dialog while saving</extracomment>
+        <translation>جارٍ الحفظ</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE</source>
+        <extracomment>Button</extracomment>
+        <translation>استبدال</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE_PHOTO_PROMPT</source>
+        <extracomment>Question; %1 file name</extracomment>
+        <translation>«%1» إحدى الصور التي صُنعت منها هذه الصورة. هل تريد استبدال الصورة الأصلية بالصورة الجديدة؟</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -279,6 +324,14 @@
         <source>IDS_NOT_ENOUGH_MEMORY</source>
         <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
         <translation>لا توجد ذاكرة كافية لدمج هذه الصور. استخدم صورًا أقل أو أصغر، أو أغلق البرامج الأخرى.</translation>
+    </message>
+</context>
+<context>
+    <name>IQFileBrowserFrame</name>
+    <message>
+        <source>IDS_NO_EXIF_TIME</source>
+        <extracomment>Tile: the photo has no exposure time</extracomment>
+        <translation>لا يوجد وقت تعريض EXIF</translation>
     </message>
 </context>
 </TS>

@@ -123,6 +123,36 @@
         <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
         <translation>&lt;p&gt;版权所有 © 2026 Tellvox。保留所有权利。本程序依据各自的许可证使用 Qt、OpenCV、LibRaw 和 libyuv。&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>IDS_PROGRESS_READING</source>
+        <extracomment>Waiting dialog: stage, %1 photo number, %2 photos</extracomment>
+        <translation>正在读取第 %1 张照片，共 %2 张</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_ALIGNING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>正在对齐</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_CALIBRATING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>正在校准</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_MERGING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>正在合并</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_TONEMAPPING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>正在色调映射</translation>
+    </message>
+    <message>
+        <source>IDS_CANCELLING</source>
+        <extracomment>Waiting dialog: after Cancel</extracomment>
+        <translation>正在取消…</translation>
+    </message>
 </context>
 <context>
     <name>IQAdjustingFrame</name>
@@ -211,6 +241,21 @@
         <extracomment>Slider label</extracomment>
         <translation>暗角</translation>
     </message>
+    <message>
+        <source>IDS_SAVING</source>
+        <extracomment>Waiting dialog while saving</extracomment>
+        <translation>正在保存</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE</source>
+        <extracomment>Button</extracomment>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE_PHOTO_PROMPT</source>
+        <extracomment>Question; %1 file name</extracomment>
+        <translation>“%1”是生成此图片的照片之一。要用此图片替换该照片吗？</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -279,6 +324,14 @@
         <source>IDS_NOT_ENOUGH_MEMORY</source>
         <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
         <translation>内存不足，无法合并这些照片。请使用更少或更小的照片，或关闭其他程序。</translation>
+    </message>
+</context>
+<context>
+    <name>IQFileBrowserFrame</name>
+    <message>
+        <source>IDS_NO_EXIF_TIME</source>
+        <extracomment>Tile: the photo has no exposure time</extracomment>
+        <translation>无 EXIF 曝光时间</translation>
     </message>
 </context>
 </TS>

@@ -123,6 +123,36 @@
         <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
         <translation>&lt;p&gt;Copyright © 2026 Tellvox. All rights reserved. This program uses Qt, OpenCV, LibRaw and libyuv under their own licenses.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>IDS_PROGRESS_READING</source>
+        <extracomment>Waiting dialog: stage, %1 photo number, %2 photos</extracomment>
+        <translation>Reading photo %1 of %2</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_ALIGNING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Aligning</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_CALIBRATING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Calibrating</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_MERGING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Merging</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_TONEMAPPING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Tone mapping</translation>
+    </message>
+    <message>
+        <source>IDS_CANCELLING</source>
+        <extracomment>Waiting dialog: after Cancel</extracomment>
+        <translation>Cancelling…</translation>
+    </message>
 </context>
 <context>
     <name>IQAdjustingFrame</name>
@@ -211,6 +241,21 @@
         <extracomment>Slider label</extracomment>
         <translation>Vignetting</translation>
     </message>
+    <message>
+        <source>IDS_SAVING</source>
+        <extracomment>Waiting dialog while saving</extracomment>
+        <translation>Saving</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE</source>
+        <extracomment>Button</extracomment>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE_PHOTO_PROMPT</source>
+        <extracomment>Question; %1 file name</extracomment>
+        <translation>“%1” is one of the photos this picture was made from. Replace the photo with the picture?</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -279,6 +324,14 @@
         <source>IDS_NOT_ENOUGH_MEMORY</source>
         <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
         <translation>There is not enough memory to merge these photos. Use fewer or smaller photos, or close other programs.</translation>
+    </message>
+</context>
+<context>
+    <name>IQFileBrowserFrame</name>
+    <message>
+        <source>IDS_NO_EXIF_TIME</source>
+        <extracomment>Tile: the photo has no exposure time</extracomment>
+        <translation>no EXIF time</translation>
     </message>
 </context>
 </TS>

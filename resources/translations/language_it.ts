@@ -123,6 +123,36 @@
         <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
         <translation>&lt;p&gt;Copyright © 2026 Tellvox. Tutti i diritti riservati. Questo programma utilizza Qt, OpenCV, LibRaw e libyuv secondo le rispettive licenze.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>IDS_PROGRESS_READING</source>
+        <extracomment>Waiting dialog: stage, %1 photo number, %2 photos</extracomment>
+        <translation>Lettura della foto %1 di %2</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_ALIGNING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Allineamento</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_CALIBRATING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Calibrazione</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_MERGING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Unione</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_TONEMAPPING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Mappatura dei toni</translation>
+    </message>
+    <message>
+        <source>IDS_CANCELLING</source>
+        <extracomment>Waiting dialog: after Cancel</extracomment>
+        <translation>Annullamento…</translation>
+    </message>
 </context>
 <context>
     <name>IQAdjustingFrame</name>
@@ -211,6 +241,21 @@
         <extracomment>Slider label</extracomment>
         <translation>Vignettatura</translation>
     </message>
+    <message>
+        <source>IDS_SAVING</source>
+        <extracomment>Waiting dialog while saving</extracomment>
+        <translation>Salvataggio</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE</source>
+        <extracomment>Button</extracomment>
+        <translation>Sostituisci</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE_PHOTO_PROMPT</source>
+        <extracomment>Question; %1 file name</extracomment>
+        <translation>«%1» è una delle foto da cui è stata creata questa immagine. Sostituire la foto con l’immagine?</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -279,6 +324,14 @@
         <source>IDS_NOT_ENOUGH_MEMORY</source>
         <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
         <translation>Memoria insufficiente per unire queste foto. Usa meno foto o foto più piccole, oppure chiudi altri programmi.</translation>
+    </message>
+</context>
+<context>
+    <name>IQFileBrowserFrame</name>
+    <message>
+        <source>IDS_NO_EXIF_TIME</source>
+        <extracomment>Tile: the photo has no exposure time</extracomment>
+        <translation>nessun tempo EXIF</translation>
     </message>
 </context>
 </TS>

@@ -123,6 +123,36 @@
         <extracomment>About box: one HTML paragraph; keep the tags, the company and the library names</extracomment>
         <translation>&lt;p&gt;© 2026 Tellvox. Все права защищены. Программа использует Qt, OpenCV, LibRaw и libyuv на условиях их собственных лицензий.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>IDS_PROGRESS_READING</source>
+        <extracomment>Waiting dialog: stage, %1 photo number, %2 photos</extracomment>
+        <translation>Чтение фото %1 из %2</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_ALIGNING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Выравнивание</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_CALIBRATING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_MERGING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Объединение</translation>
+    </message>
+    <message>
+        <source>IDS_PROGRESS_TONEMAPPING</source>
+        <extracomment>Waiting dialog: stage</extracomment>
+        <translation>Тональная компрессия</translation>
+    </message>
+    <message>
+        <source>IDS_CANCELLING</source>
+        <extracomment>Waiting dialog: after Cancel</extracomment>
+        <translation>Отмена…</translation>
+    </message>
 </context>
 <context>
     <name>IQAdjustingFrame</name>
@@ -211,6 +241,21 @@
         <extracomment>Slider label</extracomment>
         <translation>Виньетирование</translation>
     </message>
+    <message>
+        <source>IDS_SAVING</source>
+        <extracomment>Waiting dialog while saving</extracomment>
+        <translation>Сохранение</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE</source>
+        <extracomment>Button</extracomment>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <source>IDS_REPLACE_PHOTO_PROMPT</source>
+        <extracomment>Question; %1 file name</extracomment>
+        <translation>«%1» — одно из фото, из которых создано это изображение. Заменить фото изображением?</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -279,6 +324,14 @@
         <source>IDS_NOT_ENOUGH_MEMORY</source>
         <extracomment>Command-line tool: merge error, followed by the estimate</extracomment>
         <translation>Недостаточно памяти для объединения этих фотографий. Используйте меньше фотографий или фотографии меньшего размера либо закройте другие программы.</translation>
+    </message>
+</context>
+<context>
+    <name>IQFileBrowserFrame</name>
+    <message>
+        <source>IDS_NO_EXIF_TIME</source>
+        <extracomment>Tile: the photo has no exposure time</extracomment>
+        <translation>нет времени EXIF</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "iqsettings.h"
 #include "iqtilesframe.h"
 #include "mainwindow.h"
+#include "modalscript.h"
 #include "opengldriver.h"
 #include "qcontinuesslider.h"
 #include "qtcolorpicker.h"
@@ -36,82 +37,6 @@ namespace {
 QString sample(const QString &relative)
 {
     return testDataPath(relative);
-}
-
-// Answers the modal widgets that open, in order, with the handlers queued for them; a modal
-// widget nobody expected is rejected so that the test fails instead of hanging. Handlers press
-// buttons through queued calls: a timer does not fire again while its own slot runs a nested
-// dialog.
-class ModalScript : public QObject
-{
-public:
-    using Handler = std::function<void(QWidget *)>;
-
-    ModalScript()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalScript::look);
-        m_timer.start(10);
-    }
-    void then(Handler handler) { m_handlers.push_back(std::move(handler)); }
-    bool done() const { return m_handlers.empty(); }
-    QStringList unexpected;
-
-private:
-    void look()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || modal->inherits("IQWaitingDialog"))
-            return;
-        if (!modal->isVisible())
-            return;
-        m_last = modal;
-        if (m_handlers.empty()) {
-            unexpected << modal->metaObject()->className();
-            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
-            return;
-        }
-        Handler handler = std::move(m_handlers.front());
-        m_handlers.pop_front();
-        handler(modal);
-    }
-
-    QTimer m_timer;
-    std::deque<Handler> m_handlers;
-    QPointer<QWidget> m_last;
-};
-
-ModalScript::Handler answerBox(const QString &buttonText, QString *text = nullptr)
-{
-    return [buttonText, text](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY2(box, modal->metaObject()->className());
-        if (text)
-            *text = box->text();
-        for (QAbstractButton *button : box->buttons()) {
-            if (button->text() == buttonText) {
-                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
-                return;
-            }
-        }
-        QFAIL(qPrintable("no button " + buttonText));
-    };
-}
-
-ModalScript::Handler saveAs(const QString &name, const QString &filter = QString())
-{
-    return [name, filter](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY2(dialog, modal->metaObject()->className());
-        if (!filter.isEmpty())
-            dialog->selectNameFilter(filter);
-        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(name);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    };
-}
-
-ModalScript::Handler cancelDialog()
-{
-    return [](QWidget *modal) { QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection); };
 }
 
 QImage rgb(const QImage &image)
@@ -155,6 +80,7 @@ private slots:
     void saveAsWritesEachFormat();
     void failedWriteKeepsOldFileAndStaysUnsaved();
     void closePromptAnswers();
+    void startoverSaveAsCancelKeepsThePicture();
     void startoverKeepsTheTiles();
     void secondMergeReusesThePage();
 
@@ -174,7 +100,8 @@ private:
 void TestWorkflow::initTestCase()
 {
     TVX_REQUIRE_TESTDATA("brackets/room");
-    m_set = QStringList{sample("brackets/room/stack_room_exp_2.jpg"), sample("brackets/room/stack_room_exp_3.jpg"),
+    m_set = QStringList{sample("brackets/room/stack_room_exp_2.jpg"),
+                        sample("brackets/room/stack_room_exp_3.jpg"),
                         sample("brackets/room/stack_room_exp_4.jpg")};
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
@@ -304,8 +231,12 @@ void TestWorkflow::saveAsWritesEachFormat_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("format");
     QTest::newRow("PNG") << "merged" << QString() << "merged.png" << QByteArray("png");
-    QTest::newRow("JPEG") << "merged" << "JPEG Image (*.jpeg *.jpg)" << "merged.jpg" << QByteArray("jpeg");
-    QTest::newRow("BMP") << "merged" << "Windows BMP image (*.bmp)" << "merged.bmp" << QByteArray("bmp");
+    QTest::newRow("JPEG") << "merged"
+                          << "JPEG Image (*.jpeg *.jpg)"
+                          << "merged.jpg" << QByteArray("jpeg");
+    QTest::newRow("BMP") << "merged"
+                         << "Windows BMP image (*.bmp)"
+                         << "merged.bmp" << QByteArray("bmp");
 }
 
 void TestWorkflow::saveAsWritesEachFormat()
@@ -403,6 +334,23 @@ void TestWorkflow::closePromptAnswers()
         QVERIFY(other.close());
         QVERIFY(!other.isVisible());
     }
+}
+
+void TestWorkflow::startoverSaveAsCancelKeepsThePicture()
+{
+    QVERIFY(page()->isUnsaved());
+    const QImage before = shown();
+    ModalScript script;
+    script.then(answerBox("Save As"));
+    script.then(cancelDialog());
+    QTest::mouseClick(page()->findChild<QPushButton *>("newButn"), Qt::LeftButton);
+    QVERIFY(script.done());
+    QVERIFY(script.unexpected.isEmpty());
+    QCOMPARE(m_window->page(), 1);
+    QVERIFY(page()->isVisible());
+    QVERIFY(page()->isUnsaved());
+    QCOMPARE(shown(), before);
+    QVERIFY(m_window->saveMenuAction()->isEnabled());
 }
 
 void TestWorkflow::startoverKeepsTheTiles()

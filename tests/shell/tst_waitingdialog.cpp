@@ -6,6 +6,7 @@
 #include "qprogressindicator.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
@@ -20,6 +21,7 @@ private slots:
     void form();
     void blocksInputUntilWorkerFinishes();
     void spinsWhileShown();
+    void textAndCancel();
 };
 
 void TestWaitingDialog::form()
@@ -49,7 +51,7 @@ void TestWaitingDialog::form()
     auto *inner = qobject_cast<QVBoxLayout *>(verticalWidget->layout());
     QVERIFY(inner);
     QCOMPARE(inner->objectName(), QStringLiteral("verticalLayout"));
-    QCOMPARE(inner->count(), 1);
+    QCOMPARE(inner->count(), 3);
     auto *indicator = qobject_cast<QProgressIndicator *>(inner->itemAt(0)->widget());
     QVERIFY(indicator);
     QCOMPARE(indicator->objectName(), QStringLiteral("progressIndictor"));
@@ -62,7 +64,61 @@ void TestWaitingDialog::form()
     QCOMPARE(indicator->color(), QColor(Qt::white));
     // The wheel turns from construction on, before the box is shown.
     QVERIFY(indicator->isAnimated());
-    QCOMPARE(dialog.findChildren<QWidget *>().size(), 2);
+    // The status line and Cancel are there, hidden until used: the plain box is the wheel alone.
+    auto *status = qobject_cast<QLabel *>(inner->itemAt(1)->widget());
+    auto *cancel = qobject_cast<QPushButton *>(inner->itemAt(2)->widget());
+    QVERIFY(status && cancel);
+    QVERIFY(status->isHidden());
+    QVERIFY(cancel->isHidden());
+    QCOMPARE(dialog.findChildren<QWidget *>().size(), 4);
+}
+
+void TestWaitingDialog::textAndCancel()
+{
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    IQWaitingDialog dialog(&window);
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    QSignalSpy shown(&dialog, &IQWaitingDialog::textShown);
+    QSignalSpy cancelled(&dialog, &IQWaitingDialog::cancelRequested);
+    auto *status = dialog.findChild<QLabel *>(QStringLiteral("statusLabel"));
+    auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("cancelButn"));
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Escape without Cancel on offer does nothing: the box is not the user's to close.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(cancelled.count(), 0);
+
+    dialog.setText(QStringLiteral("Reading photo 2 of 9"));
+    dialog.setText(QStringLiteral("Reading photo 2 of 9")); // the same line again is no news
+    dialog.setText(QStringLiteral("Aligning"));
+    QCOMPARE(shown.count(), 2);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Reading photo 2 of 9"));
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), QStringLiteral("Aligning"));
+    QVERIFY(dialog.width() > 144); // grown to hold the line
+
+    dialog.setCancelButton(QStringLiteral("Cancel"));
+    QVERIFY(cancel->isVisible());
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QVERIFY(dialog.rect().contains(
+        cancel->geometry().translated(cancel->parentWidget()->mapTo(&dialog, QPoint())))); // not cut off
+    QTest::keyClick(&dialog, Qt::Key_Escape); // Escape stands for Cancel
+    QCOMPARE(cancelled.count(), 1);
+    QVERIFY(dialog.isCancelRequested());
+    QVERIFY(dialog.isVisible()); // still up: the work behind it has not ended
+    QVERIFY(!cancel->isEnabled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(cancelled.count(), 1); // asked once
+
+    dialog.setText(QString());
+    QVERIFY(status->isHidden());
+    dialog.close();
+    QVERIFY(!dialog.isVisible());
 }
 
 void TestWaitingDialog::blocksInputUntilWorkerFinishes()

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QStandardPaths>
@@ -97,6 +98,11 @@ private slots:
     void buttonsFollowTheSelection();
     void nextHandsSelectionToEngineInRowOrder();
     void addPhotosRemembersTheFolder();
+    void exposureText_data();
+    void exposureText();
+    void tilesShowExposureTimes();
+    void dropAddsOnlyNewPhotos();
+    void dropOfNoPhotoIsRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -144,8 +150,9 @@ void TestPhotoSetPage::thumbnailIsCentredWithSizeInToolTip()
     QListWidgetItem *item = tileList(&frame)->item(0);
     QTRY_VERIFY(hasThumbnail(item));
 
-    QCOMPARE(item->text(), QStringLiteral("wide.jpg"));
-    QCOMPARE(item->sizeHint(), QSize(120, 140));
+    // No EXIF in a file Qt wrote: the second line says the merge will estimate.
+    QCOMPARE(item->text(), QStringLiteral("wide.jpg\n") + IQFileBrowserFrame::exposureText(0));
+    QCOMPARE(item->sizeHint(), QSize(120, 160));
     QCOMPARE(item->toolTip(), QStringLiteral("wide.jpg\r\n4000 x 3000"));
     // 120 x 90 drawn into 110 x 110 at (5, 0): 110 x 82, rows 14 to 95.
     QVERIFY(iconPixel(item, 60, 55).red() > 240 && iconPixel(item, 60, 55).green() < 20); // JPEG rounds
@@ -213,7 +220,8 @@ void TestPhotoSetPage::cutJpegTileSaysDamaged()
 
     QCOMPARE(sound->toolTip(), QStringLiteral("whole.jpg\r\n400 x 300"));
     QCOMPARE(damaged->toolTip(), QStringLiteral("cut.jpg\r\n400 x 300\r\nBesch\u00e4digt"));
-    QCOMPARE(damaged->text(), QStringLiteral("cut.jpg"));
+    // A JPEG cut short has no end for the EXIF reader either: no time to show.
+    QCOMPARE(damaged->text(), QStringLiteral("cut.jpg\nkeine EXIF-Zeit"));
     // The caption's band across the middle; no grey-filled thumbnail around it.
     const QColor band = iconPixel(damaged, 10, 55);
     QVERIFY2(band.red() > 120 && band.green() < 60 && band.alpha() > 200,
@@ -399,6 +407,121 @@ void TestPhotoSetPage::addPhotosRemembersTheFolder()
     QCOMPARE(frame.files().size(), 2);
     QVERIFY(frame.files().contains(m_photos[0]) && frame.files().contains(m_photos[1]));
     QVERIFY(frame.readerPool()->waitForDone(10000));
+}
+
+void TestPhotoSetPage::exposureText_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2 s") << 2.0 << "2 s";
+    QTest::newRow("30 s") << 30.0 << "30 s";
+    QTest::newRow("1.3 s") << 1.3 << "1.3 s";
+    QTest::newRow("1 s") << 1.0 << "1 s";
+    QTest::newRow("1/2") << 0.5 << "1/2 s";
+    QTest::newRow("1/3 as stored") << 1.0 / 3 << "1/3 s";
+    QTest::newRow("1/250") << 0.004 << "1/250 s";
+    QTest::newRow("1/4000") << 1.0 / 4000 << "1/4000 s";
+    QTest::newRow("0.4 is no fraction of 1") << 0.4 << "0.4 s";
+}
+
+void TestPhotoSetPage::exposureText()
+{
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(IQFileBrowserFrame::exposureText(seconds), text);
+}
+
+void TestPhotoSetPage::tilesShowExposureTimes()
+{
+    TVX_REQUIRE_TESTDATA("brackets/room");
+    const QString longest = testDataPath("brackets/room/stack_room_exp_0.jpg");
+    const QString shortest = testDataPath("brackets/room/stack_room_exp_6.jpg");
+    const QString noExif = m_photos.first(); // written by Qt, no EXIF
+
+    IQTilesFrame frame;
+    frame.addFiles({longest, shortest, noExif});
+    QListWidget *list = tileList(&frame);
+    QTRY_VERIFY(frame.readerPool()->activeThreadCount() == 0);
+    QTRY_VERIFY(hasThumbnail(list->item(2)));
+    QCOMPARE(list->item(0)->text(), QStringLiteral("stack_room_exp_0.jpg\n2 s"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("stack_room_exp_6.jpg\n1/4000 s"));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("photo0.png\n") + IQFileBrowserFrame::exposureText(0));
+    QCOMPARE(list->item(1)->data(IQFileBrowserFrame::ExposureRole).toDouble(), 1.0 / 4000);
+    // The engine reads the same times from the same files.
+    QCOMPARE(IQIconReadThread::exposureTimeOf(longest), 2.0);
+
+    frame.resize(700, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const QString folder = qEnvironmentVariable("TVX_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        frame.grab().save(folder + QStringLiteral("/tiles-with-times.png"));
+}
+
+namespace {
+
+// Sends a file manager's drag over the page and drops it there; returns whether the page took it.
+bool dropOn(QWidget *page, const QList<QUrl> &urls, bool *enterAccepted = nullptr)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = page->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &enter);
+    if (enterAccepted)
+        *enterAccepted = enter.isAccepted();
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &drop);
+    return drop.isAccepted();
+}
+
+} // namespace
+
+void TestPhotoSetPage::dropAddsOnlyNewPhotos()
+{
+    QFile text(m_dir.filePath("readme.txt"));
+    QVERIFY(text.open(QFile::WriteOnly));
+    text.write("not a photo\n");
+    text.close();
+
+    IQTilesFrame frame;
+    QVERIFY(frame.acceptDrops());
+    frame.addFiles({m_photos[0]});
+    // A photo already there, a new one, a text file, a folder and a remote address: one tile more.
+    QVERIFY(dropOn(&frame, {QUrl::fromLocalFile(m_photos[0]), QUrl::fromLocalFile(m_photos[1]),
+                            QUrl::fromLocalFile(text.fileName()), QUrl::fromLocalFile(m_dir.path()),
+                            QUrl(QStringLiteral("https://example.com/photo.jpg"))}));
+    QCOMPARE(frame.files(), (QStringList{m_photos[0], m_photos[1]}));
+    QCOMPARE(tileList(&frame)->count(), 2);
+    QTRY_VERIFY(hasThumbnail(tileList(&frame)->item(1)));
+    // The upper-case suffix of a camera's file is a photo type all the same.
+    const QString upper = m_dir.filePath(QStringLiteral("IMG_0001.PNG"));
+    QVERIFY(QFile::copy(m_photos[2], upper));
+    QVERIFY(dropOn(&frame, {QUrl::fromLocalFile(upper)}));
+    QCOMPARE(frame.files().size(), 3);
+}
+
+void TestPhotoSetPage::dropOfNoPhotoIsRefused()
+{
+    QFile text(m_dir.filePath("list.txt"));
+    QVERIFY(text.open(QFile::WriteOnly));
+    text.write("photo0.png\n");
+    text.close();
+
+    IQTilesFrame frame;
+    bool entered = true;
+    QVERIFY(!dropOn(&frame, {QUrl::fromLocalFile(text.fileName())}, &entered));
+    QVERIFY(!entered); // the cursor says no before the drop
+    QCOMPARE(frame.files(), QStringList());
+    QCOMPARE(tileList(&frame)->count(), 0);
+    // Plain text naming a photo is not a file drop either.
+    QMimeData data;
+    data.setText(m_photos[0]);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    QVERIFY(!enter.isAccepted());
 }
 
 QTEST_MAIN(TestPhotoSetPage)

@@ -1,0 +1,49 @@
+#ifndef PHOTOMETADATA_H
+#define PHOTOMETADATA_H
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QImage;
+
+// "Tellvox HDR <version>": what a written picture names as its software.
+QString pictureSoftwareName();
+
+// The photo of a set whose metadata the merged picture carries: the middle one in exposure
+// order (EXIF exposure times); in list order when any photo lacks a time. Empty for no photos.
+QString metadataReferencePhoto(const QStringList &photos);
+
+// The photo's embedded ICC profile; empty when it has none or cannot be read.
+QByteArray photoIccProfile(const QString &photo);
+
+// Puts the reference photo's metadata into a JPEG or PNG file held in memory: camera, lens,
+// capture date and time (with sub-seconds and offset), GPS, artist, copyright, ISO, aperture
+// and focal length, in EXIF and XMP; orientation 1 (the pixels are upright), the pixel size of
+// the picture, no thumbnail, and this program as the software. iccProfile, when not empty, is
+// embedded in a JPEG (a PNG keeps the profile it was encoded with). Other types are left as
+// they are. Empty on success, else the reason.
+QString embedPhotoMetadata(QByteArray &encoded, const QString &sourcePhoto, QSize pixels,
+                           const QByteArray &iccProfile = QByteArray());
+
+// The same for a picture already written to a file, which is replaced as a whole (through a
+// temporary file beside it), so that a failure leaves it as it was.
+QString copyPhotoMetadata(const QString &sourcePhoto, const QString &writtenFile, QSize pixels);
+
+struct PictureSaveOptions
+{
+    // 1..100; used for JPEG only.
+    int jpegQuality = 95;
+    // The photos the picture was made of; none: a picture without metadata.
+    QStringList photos;
+};
+
+// Writes a finished picture in the type its suffix names (PNG, JPEG, BMP, ...): 24-bit colour
+// without alpha; JPEG at the given quality; with the metadata and colour profile of the photos
+// (one profile shared by all is carried; photos with different profiles give a picture
+// converted to sRGB and tagged so). Atomic: the target is replaced only by a complete file.
+// Empty on success, else the reason. Runs on any thread.
+QString savePicture(const QString &path, const QImage &image, const PictureSaveOptions &options);
+
+#endif // PHOTOMETADATA_H
