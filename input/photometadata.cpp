@@ -5,6 +5,9 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QDateTime>
+
+#include <cerrno>
+#include <cstring>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -139,7 +142,7 @@ QByteArray photoIccProfile(const QString &photo)
 }
 
 QString embedPhotoMetadata(QByteArray &encoded, const QString &sourcePhoto, QSize pixels,
-                           const QByteArray &iccProfile)
+                           const QByteArray &iccProfile, bool stampTime)
 {
     try {
         initialiseExiv2();
@@ -183,8 +186,9 @@ QString embedPhotoMetadata(QByteArray &encoded, const QString &sourcePhoto, QSiz
         const std::string software = pictureSoftwareName().toStdString();
         exif["Exif.Image.Orientation"] = uint16_t(1);
         exif["Exif.Image.Software"] = software;
-        exif["Exif.Image.DateTime"] =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString();
+        if (stampTime)
+            exif["Exif.Image.DateTime"] =
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString();
         exif["Exif.Photo.PixelXDimension"] = uint32_t(pixels.width());
         exif["Exif.Photo.PixelYDimension"] = uint32_t(pixels.height());
         if (!xmp.empty()) {
@@ -287,11 +291,16 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
             return writer.errorString();
     }
     if (!options.photos.isEmpty()) {
-        const QString error = embedPhotoMetadata(encoded, reference, picture.size(), icc);
+        const QString error = embedPhotoMetadata(encoded, reference, picture.size(), icc, options.stampTime);
         if (!error.isEmpty())
             return error;
     }
     return writeFileAtomically(path, [&encoded](QIODevice &device) {
-        return device.write(encoded) == encoded.size() ? QString() : device.errorString();
+        errno = 0;
+        if (device.write(encoded) == encoded.size())
+            return QString();
+        // The device's own message for a refused write says nothing ("Unknown error").
+        const int error = errno;
+        return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : device.errorString();
     });
 }

@@ -23,9 +23,10 @@ QByteArray photoIccProfile(const QString &photo);
 // and focal length, in EXIF and XMP; orientation 1 (the pixels are upright), the pixel size of
 // the picture, no thumbnail, and this program as the software. iccProfile, when not empty, is
 // embedded in a JPEG (a PNG keeps the profile it was encoded with). Other types are left as
-// they are. Empty on success, else the reason.
+// they are. stampTime: the file's change time (Exif DateTime) is now; without it the bytes depend
+// on the inputs alone. Empty on success, else the reason.
 QString embedPhotoMetadata(QByteArray &encoded, const QString &sourcePhoto, QSize pixels,
-                           const QByteArray &iccProfile = QByteArray());
+                           const QByteArray &iccProfile = QByteArray(), bool stampTime = true);
 
 // The same for a picture already written to a file, which is replaced as a whole (through a
 // temporary file beside it), so that a failure leaves it as it was.
@@ -37,6 +38,9 @@ struct PictureSaveOptions
     int jpegQuality = 95;
     // The photos the picture was made of; none: a picture without metadata.
     QStringList photos;
+    // Record the time of saving as the picture's change time. The command-line tool leaves it
+    // out, so that the same photos always give the same file.
+    bool stampTime = true;
 };
 
 // Writes a finished picture in the type its suffix names (PNG, JPEG, BMP, ...): 24-bit colour

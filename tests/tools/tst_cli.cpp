@@ -2,6 +2,7 @@
 #include "imagereading.h"
 #include "iqadjustingparams.h"
 #include "iqadjustingprocessor.h"
+#include "iqexifrecord.h"
 #include "iqhdrengine.h"
 #include "testdata.h"
 
@@ -204,6 +205,7 @@ private slots:
     void adjustMatchesPipeline();
     void adjustRefusesWrongUsage_data();
     void adjustRefusesWrongUsage();
+    void picturesCarryMetadataAndQuality();
 
 private:
     QDir m_testData;
@@ -888,6 +890,55 @@ void TestCli::adjustRefusesWrongUsage()
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty()); // nothing written
+}
+
+// The tool writes pictures as the program saves them: 24-bit, JPEG at the quality asked for
+// (95 by default), the middle photo's metadata unless told not to, and the same bytes every run.
+void TestCli::picturesCarryMetadataAndQuality()
+{
+    const QStringList ghost = bracketFiles(m_testData, "ghost");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto exifOf = [&](const QString &name) {
+        QFile file(dir.filePath(name));
+        IQExifRecord record;
+        return file.open(QIODevice::ReadOnly) ? record.parseJpegFile(file) == 0 ? record : IQExifRecord()
+                                              : IQExifRecord();
+    };
+
+    QCOMPARE(runTool(QStringList{"merge", "-q", "-o", "default.jpg"} + ghost, dir.path()).exitCode, 0);
+    QCOMPARE(runTool(QStringList{"merge", "-q", "-o", "again.jpg"} + ghost, dir.path()).exitCode, 0);
+    QCOMPARE(runTool(QStringList{"merge", "-q", "--quality", "40", "-o", "q40.jpg"} + ghost, dir.path()).exitCode,
+             0);
+    QCOMPARE(
+        runTool(QStringList{"merge", "-q", "--strip-metadata", "-o", "bare.jpg"} + ghost, dir.path()).exitCode,
+        0);
+    QCOMPARE(runTool(QStringList{"merge", "-q", "-o", "merged.png"} + ghost, dir.path()).exitCode, 0);
+
+    // The middle photo by exposure (1/25 s) lends its capture time and camera settings.
+    const IQExifRecord carried = exifOf("default.jpg");
+    QCOMPARE(QString::fromStdString(carried.dateTimeOriginal()), QStringLiteral("2011:12:13 03:09:10"));
+    QCOMPARE(carried.iso(), 100u);
+    QVERIFY(std::fabs(carried.fNumber() - 5.6) < 0.01);
+    QCOMPARE(carried.exposureTime(), 0.0); // a merge has no one exposure
+    QVERIFY(exifOf("bare.jpg").dateTimeOriginal().empty());
+
+    const QByteArray first = fileBytes(dir.filePath("default.jpg"));
+    QCOMPARE(fileBytes(dir.filePath("again.jpg")), first); // no time of saving in the file
+    QVERIFY(fileBytes(dir.filePath("q40.jpg")).size() < first.size() * 3 / 4);
+    QImageReader png(dir.filePath("merged.png"));
+    QCOMPARE(png.read().hasAlphaChannel(), false);
+
+    // adjust keeps the metadata of what it is given.
+    QCOMPARE(runTool({"adjust", "--contrast", "20", "default.jpg", "adjusted.jpg"}, dir.path()).exitCode, 0);
+    QCOMPARE(QString::fromStdString(exifOf("adjusted.jpg").dateTimeOriginal()),
+             QStringLiteral("2011:12:13 03:09:10"));
+
+    for (const char *bad : {"0", "101", "high"}) {
+        const Run run = runTool(QStringList{"merge", "--quality", bad} + ghost, dir.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("--quality takes a whole number from 1 to 100"), qPrintable(run.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -3,6 +3,7 @@
 #include "clicommon.h"
 #include "imagereading.h"
 #include "imagewriting.h"
+#include "photometadata.h"
 #include "iqadjustingparams.h"
 #include "iqadjustingprocessor.h"
 
@@ -53,6 +54,7 @@ int runAdjust(const QStringList &arguments)
         parser.addOption(controlOptions.back());
     }
     parser.addPositionalArgument("adjust", tr("The command."), "adjust");
+    const PictureOptions pictureOptions = addPictureOptions(parser);
     parser.addPositionalArgument("input", tr("The picture to adjust."), "INPUT");
     parser.addPositionalArgument("output", tr("The file to write."), "OUTPUT");
 
@@ -67,6 +69,11 @@ int runAdjust(const QStringList &arguments)
                           tr("one input and one output are needed, %1 given").arg(files.size()));
     const QString input = files.at(0);
     const QString output = files.at(1);
+    // The input's own metadata goes on with it (a merged picture carries its photos').
+    PictureSaveOptions save;
+    const QString pictureProblem = readPictureOptions(parser, pictureOptions, {input}, save);
+    if (!pictureProblem.isEmpty())
+        return usageError("adjust", parser, pictureProblem);
     if (imageFormatForFile(output).isEmpty())
         return usageError("adjust", parser,
                           tr("cannot tell a picture format that can be written from \"%1\"").arg(output));
@@ -146,7 +153,7 @@ int runAdjust(const QStringList &arguments)
         printError(tr("adjust: cannot read %1: %2").arg(input, readError));
         return CliReadFailed;
     }
-    const QString writeError = writeImageFile(output, adjustImage(picture, params));
+    const QString writeError = savePicture(output, adjustImage(picture, params), save);
     if (!writeError.isEmpty()) {
         printError(tr("adjust: cannot write %1: %2").arg(output, writeError));
         return CliFailed;

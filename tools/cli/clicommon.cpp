@@ -1,5 +1,7 @@
 #include "clicommon.h"
 
+#include "photometadata.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -154,4 +156,32 @@ bool parseMegapixels(const QString &text, double *megapixels)
         return false;
     *megapixels = value;
     return true;
+}
+
+PictureOptions addPictureOptions(QCommandLineParser &parser)
+{
+    PictureOptions options{
+        QCommandLineOption("quality", QCoreApplication::translate("main", "JPEG quality, 1 to 100 (default 95)."), "N",
+                           "95"),
+        QCommandLineOption("strip-metadata",
+                           QCoreApplication::translate(
+                               "main", "Write no EXIF, XMP or colour profile of the photos into the picture."))};
+    parser.addOption(options.quality);
+    parser.addOption(options.stripMetadata);
+    return options;
+}
+
+QString readPictureOptions(const QCommandLineParser &parser, const PictureOptions &options,
+                           const QStringList &photos, PictureSaveOptions &save)
+{
+    bool ok = false;
+    const QString text = parser.value(options.quality);
+    const int quality = text.toInt(&ok);
+    if (!ok || quality < 1 || quality > 100)
+        return QCoreApplication::translate("main", "--quality takes a whole number from 1 to 100, not \"%1\"")
+            .arg(text);
+    save.jpegQuality = quality;
+    save.photos = parser.isSet(options.stripMetadata) ? QStringList() : photos;
+    save.stampTime = false;
+    return QString();
 }

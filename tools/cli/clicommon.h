@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QCommandLineOption>
+
 class QCommandLineParser;
+struct PictureSaveOptions;
 
 // Exit codes shared by the commands.
 enum CliExitCode
@@ -46,5 +49,18 @@ bool isSameFile(const QString &a, const QString &b);
 
 // Parses a --max-megapixels value: a number above 0. Returns false when it is not one.
 bool parseMegapixels(const QString &text, double *megapixels);
+
+// --quality and --strip-metadata, for the commands that write pictures.
+struct PictureOptions
+{
+    QCommandLineOption quality;
+    QCommandLineOption stripMetadata;
+};
+PictureOptions addPictureOptions(QCommandLineParser &parser);
+// Fills save with what the options ask for and the photos whose metadata the picture carries
+// (none with --strip-metadata); the time of saving is left out, so that the same inputs always
+// give the same file. Empty, or what is wrong with the options.
+QString readPictureOptions(const QCommandLineParser &parser, const PictureOptions &options,
+                           const QStringList &photos, PictureSaveOptions &save);
 
 #endif // CLICOMMON_H

@@ -3,6 +3,7 @@
 #include "clicommon.h"
 #include "imagereading.h"
 #include "imagewriting.h"
+#include "photometadata.h"
 #include "iqhdrengine.h"
 
 #include <QCommandLineParser>
@@ -54,6 +55,7 @@ struct MergeOptions
     QByteArray format;
     QString radiance; // empty: none
     bool quiet = false;
+    PictureSaveOptions save;
 };
 
 QString stageText(IQHDREngine::Stage stage, int index, int count, const QStringList &photos)
@@ -129,7 +131,8 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
     parser.setApplicationDescription(
         tr("Merges a bracketed set of photos as Tellvox HDR does: exposure values from EXIF or "
            "from brightness, alignment, camera response, Debevec merge and Reinhard tone mapping "
-           "(gamma 1.5). Writes the 8-bit picture in the format of the output's suffix.\n"
+           "(gamma 1.5). Writes the 8-bit picture in the format of the output's suffix, with the EXIF, XMP "
+           "and colour profile of the middle photo by exposure (JPEG at quality 95 unless told).\n"
            "Exit codes: 0 done, 2 wrong usage (an output that is one of the photos included), "
            "3 a photo cannot be read, 4 the photos differ in size, 5 any other failure (an output "
            "folder that cannot be written is found before any photo is read)."));
@@ -147,6 +150,7 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
             .arg(DefaultMaxMegapixels),
         "N");
     parser.addOptions({outputOption, radianceOption, quietOption, megapixelsOption});
+    const PictureOptions pictureOptions = addPictureOptions(parser);
     parser.addPositionalArgument("merge", tr("The command."), "merge");
     parser.addPositionalArgument("photos", tr("Three or more photos of one scene, all of one size."),
                                  "PHOTO PHOTO PHOTO...");
@@ -160,6 +164,10 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
     if (options.photos.size() < 3)
         return usageError("merge", parser,
                           tr("at least three photos are needed, %1 given").arg(options.photos.size()));
+
+    const QString pictureProblem = readPictureOptions(parser, pictureOptions, options.photos, options.save);
+    if (!pictureProblem.isEmpty())
+        return usageError("merge", parser, pictureProblem);
 
     options.output = parser.value(outputOption);
     options.format = imageFormatForFile(options.output);
@@ -316,10 +324,8 @@ int writeResults(const MergeOptions &options, const QImage &picture, const cv::M
 {
     if (!options.quiet)
         printError(tr("Writing %1").arg(options.output));
-    QString message = writeFileAtomically(options.output, [&](QIODevice &device) {
-        QImageWriter writer(&device, options.format);
-        return writer.write(picture) ? QString() : writer.errorString();
-    });
+    // 24-bit, the JPEG quality asked for, the reference photo's metadata; atomic.
+    QString message = savePicture(options.output, picture, options.save);
     if (!message.isEmpty()) {
         printError(tr("merge: cannot write %1: %2").arg(options.output, message));
         return CliFailed;
