@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-const char *const OpenFilesFilter = "(*.jpg *.jpeg *.png *.cr2 *.crw *.nef *.dng )";
+const char *const OpenFilesFilter = "(*.jpg *.jpeg *.png *.tif *.tiff *.cr2 *.crw *.nef *.dng )";
 const char *const SaveFileFilters = "PNG image (*.png);;JPEG Image (*.jpeg *.jpg);;Windows BMP image (*.bmp)";
 
 int getOpenFiles(QWidget *parent, QStringList &files, const QString &folder, QFileDialog::FileMode mode)
