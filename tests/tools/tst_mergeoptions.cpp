@@ -67,6 +67,7 @@ private slots:
     void sixteenBitTiffBracket();
     void alignmentOff();
     void batchPassesDepthAndAlignment();
+    void batchPassesExposureList();
 
 private:
     QTemporaryDir m_dir;
@@ -290,6 +291,31 @@ void TestMergeOptions::batchPassesDepthAndAlignment()
     QCOMPARE(picture.format(), QImage::Format_RGBX64);
     // Not aligned: the whole frame.
     QCOMPARE(picture.size(), QSize(640, 427));
+}
+
+// One list for a whole shoot: each bracket's merge takes its photos' times from it.
+void TestMergeOptions::batchPassesExposureList()
+{
+    TVX_REQUIRE_TESTDATA("brackets/memorial/image_list.txt");
+    const QString list = testDataPath("brackets/memorial/image_list.txt");
+    QDir dir(m_dir.filePath("memorial"));
+    QVERIFY(dir.mkpath("."));
+    QStringList copies;
+    for (const QString &photo : bracket("memorial")) {
+        copies << dir.filePath(QFileInfo(photo).fileName());
+        QVERIFY(QFile::copy(photo, copies.last()));
+    }
+    const QString single = m_dir.filePath("memorial_single.png");
+    QCOMPARE(runTool(QStringList{"merge", "-q", "-o", single, "--exposure-list", list} << copies).exitCode,
+             0);
+
+    Run run = runTool({"batch", "--group", "5", "--format", "png", "--exposure-list", list, dir.path()});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(fileBytes(dir.filePath("memorial0062_HDR.png")) == fileBytes(single));
+
+    run = runTool({"batch", "--exposure-list", m_dir.filePath("no_such_list.txt"), dir.path()});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("no_such_list.txt"), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestMergeOptions)

@@ -540,9 +540,14 @@ int runBatch(const QStringList &arguments)
     const QCommandLineOption alignOption(
         "align", tr("Passed to merge: auto (default) or none, for brackets shot from a tripod."), "auto|none",
         "auto");
+    const QCommandLineOption exposureListOption(
+        "exposure-list",
+        tr("Passed to merge: a file of \"name time\" lines giving the exposure times of photos without "
+           "EXIF; every photo of every bracket must be named."),
+        "FILE");
     parser.addOptions({helpOption, groupOption, gapOption, outOption, formatOption, qualityOption,
                        radianceOption, forceOption, jobsOption, planOption, shardOption, depthOption,
-                       alignOption});
+                       alignOption, exposureListOption});
 
     // The look of "adjust", handed over as given; adjust itself checks the values.
     std::vector<QCommandLineOption> lookOptions;
@@ -630,6 +635,13 @@ int runBatch(const QStringList &arguments)
         mergeOptions << "--depth" << depth;
     if (align != QLatin1String("auto"))
         mergeOptions << "--align" << align;
+    if (parser.isSet(exposureListOption)) {
+        // The children run in other folders: the list by its absolute path.
+        const QFileInfo list(parser.value(exposureListOption));
+        if (!list.isFile() || !list.isReadable())
+            return usageError("batch", parser, tr("cannot read the exposure list %1").arg(list.filePath()));
+        mergeOptions << "--exposure-list" << list.absoluteFilePath();
+    }
     if (parser.isSet(qualityOption)) {
         if (runChild({"merge", "--help"}).out.contains("--quality"))
             mergeOptions << "--quality" << parser.value(qualityOption);
