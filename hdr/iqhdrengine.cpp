@@ -64,6 +64,64 @@ DecodedPicture decodePicture(const QString &path, bool estimate)
     return decoded;
 }
 
+struct ExifExposure
+{
+    int item = 0; // its place in the list
+    double time = 0.0;
+    uint32_t iso = 0;
+    double fNumber = 0.0;
+};
+
+bool isTiffName(const QString &path)
+{
+    const QByteArray suffix = formatHint(path);
+    return suffix == "tif" || suffix == "tiff";
+}
+
+// The EXIF data of a JPEG, or the exposure tags of a TIFF's own IFDs; false when there is no
+// usable exposure time. A TIFF's IFDs may lie anywhere, often after the picture data, so the
+// file is mapped rather than read: only the pages the parser touches are loaded.
+bool readExifExposure(QFile &file, const QString &path, ExifExposure &exposure)
+{
+    IQExifRecord record;
+    int parsed = IQExifRecord::NotJpeg;
+    if (isTiffName(path)) {
+        constexpr qint64 MaxTiffBytes = qint64(1) << 31;
+        const qint64 size = file.size();
+        if (size <= 0 || size > MaxTiffBytes)
+            return false;
+        if (const uchar *data = file.map(0, size)) {
+            parsed = record.parseTiff(data, unsigned(size));
+            file.unmap(const_cast<uchar *>(data));
+        } else {
+            const QByteArray bytes = file.readAll();
+            parsed = record.parseTiff(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                      unsigned(bytes.size()));
+        }
+    } else {
+        parsed = record.parseJpegFile(file);
+    }
+    exposure.time = record.exposureTime();
+    exposure.iso = record.iso();
+    exposure.fNumber = record.fNumber();
+    return parsed == IQExifRecord::Success && std::fabs(exposure.time) >= DBL_EPSILON;
+}
+
+// True when every photo states the value and not all state the same one. A value missing in
+// some photos counts as equal: the photos are then compared by their times alone.
+template <class Value> bool differs(const std::vector<ExifExposure> &exposures, Value ExifExposure::*value)
+{
+    for (const ExifExposure &e : exposures) {
+        if (!(e.*value > 0))
+            return false;
+    }
+    for (const ExifExposure &e : exposures) {
+        if (e.*value != exposures.front().*value)
+            return true;
+    }
+    return false;
+}
+
 QString memoryMessage(int frames, const QSize &size)
 {
     return QStringLiteral("%1 photos of %2 \u00d7 %3 pixels need about %4 MB; %5 MB are available")
@@ -91,12 +149,82 @@ IQHDREngine *IQHDREngine::instance()
 void IQHDREngine::setFiles(const QStringList &files)
 {
     m_items.clear();
+    m_givenTimes.clear();
     m_hdr.release();
     m_computed = false;
     m_readError.clear();
     m_cancelled = false;
     for (const QString &file : files)
         m_items.append(IQExposureItem{file, 0.0});
+}
+
+void IQHDREngine::setExposureTimes(const QVector<double> &seconds)
+{
+    m_givenTimes = seconds;
+    m_hdr.release();
+    m_computed = false;
+}
+
+bool IQHDREngine::readExposureValues()
+{
+    // Times given for the set stand for its EXIF times.
+    if (!m_givenTimes.isEmpty() && m_givenTimes.size() == m_items.size()) {
+        std::set<double> seen;
+        for (int i = 0; i < m_items.size(); ++i) {
+            const double time = m_givenTimes[i];
+            qDebug() << "Given:Exposure:" << time;
+            m_items[i].exposure = time;
+            if (!(time > 0.0) || !seen.insert(time).second)
+                return false;
+        }
+        return true;
+    }
+
+    // The EXIF data of the photos up to the first one that has no usable exposure time.
+    std::vector<ExifExposure> exposures;
+    bool complete = true;
+    for (int i = 0; i < m_items.size(); ++i) {
+        // Not a regular file (a FIFO would block, a device never end): the second pass reports it.
+        QFile file(m_items[i].path);
+        if (!openRegularFile(file))
+            continue;
+        ExifExposure exposure;
+        exposure.item = i;
+        if (!readExifExposure(file, m_items[i].path, exposure)) {
+            complete = false;
+            break;
+        }
+        exposures.push_back(exposure);
+    }
+
+    // Where the photos differ in ISO or aperture (auto-ISO, an ISO bracket) the exposure is
+    // time × ISO / N², taken relative to the first photo's ISO and aperture so that a usual set's
+    // values stay its times. Photos alike in both keep their times exactly.
+    const bool byIso = complete && differs(exposures, &ExifExposure::iso);
+    const bool byAperture = complete && differs(exposures, &ExifExposure::fNumber);
+    if (byIso || byAperture) {
+        const ExifExposure &first = exposures.front();
+        for (ExifExposure &e : exposures) {
+            const double time = e.time;
+            if (byIso)
+                e.time *= double(e.iso) / double(first.iso);
+            if (byAperture)
+                e.time *= (first.fNumber * first.fNumber) / (e.fNumber * e.fNumber);
+            qDebug() << "EXIF:Exposure:" << time << "ISO" << e.iso << "f/" << e.fNumber << "relative"
+                     << e.time;
+        }
+    }
+
+    // The values in list order, as long as no two are the same.
+    std::set<double> seen;
+    for (const ExifExposure &e : exposures) {
+        if (!byIso && !byAperture)
+            qDebug() << "EXIF:Exposure:" << e.time;
+        m_items[e.item].exposure = e.time;
+        if (!seen.insert(e.time).second)
+            return false;
+    }
+    return complete;
 }
 
 int IQHDREngine::createHDR()
@@ -129,28 +257,7 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     set = IQExposureSet();
     m_readError.clear();
 
-    // EXIF times, as long as every file that opens has one and no two are the same.
-    bool estimateMode = false;
-    std::set<double> seen;
-    for (IQExposureItem &item : m_items) {
-        // Not a regular file (a FIFO would block, a device never end): the second pass reports it.
-        QFile file(item.path);
-        if (!openRegularFile(file))
-            continue;
-        IQExifRecord record;
-        const int parsed = record.parseJpegFile(file);
-        const double time = record.exposureTime();
-        if (parsed != IQExifRecord::Success || std::fabs(time) < DBL_EPSILON) {
-            estimateMode = true;
-            break;
-        }
-        qDebug() << "EXIF:Exposure:" << time;
-        item.exposure = time;
-        if (!seen.insert(time).second) {
-            estimateMode = true;
-            break;
-        }
-    }
+    const bool estimateMode = !readExposureValues();
 
     // Decoding runs one picture ahead on another core; the results are taken in list order, so
     // the first failure in that order is the one reported, as if the pictures were read one by
@@ -252,7 +359,13 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
     report(Stage::Aligning);
     std::vector<cv::Mat> aligned;
     std::vector<FrameShift> shifts;
-    const bool overlap = alignExposures(set.images, set.referenceIndex, aligned, shifts);
+    bool overlap = true;
+    if (m_align)
+        overlap = alignExposures(set.images, set.referenceIndex, aligned, shifts);
+    else {
+        note(QStringLiteral("Not aligned: alignment is off"));
+        aligned = set.images;
+    }
     for (size_t i = 0; i < shifts.size(); ++i) {
         const FrameShift &shift = shifts[i];
         note(QString("Shift of photo %1 (%2 s): (%3, %4) %5; found (%6, %7), bitmaps differ in %8 %")
@@ -314,11 +427,21 @@ QImage IQHDREngine::toneMap(const ToneMapSettings &settings)
     return toneMap(settings.gamma, settings.intensity, settings.lightAdapt, settings.colorAdapt);
 }
 
+cv::Mat IQHDREngine::toneMap16(const ToneMapSettings &settings)
+{
+    if (m_hdr.empty())
+        return cv::Mat();
+    report(Stage::ToneMapping);
+    return toneMapReinhardFused16(m_hdr, settings.gamma, settings.intensity, settings.lightAdapt,
+                                  settings.colorAdapt);
+}
+
 void IQHDREngine::clear()
 {
     m_computed = false;
     m_cancelled = false;
     m_items.clear();
+    m_givenTimes.clear();
     m_hdr.release();
 }
 

@@ -61,15 +61,27 @@ public:
     static IQHDREngine *instance();
     IQHDREngine();
 
-    // Replaces the photo set and forgets any map; every exposure starts at 0.
+    // Replaces the photo set and forgets any map and any given exposure times; every exposure
+    // starts at 0.
     void setFiles(const QStringList &files);
+    // Exposure times in seconds for the photos of the set, in the order of setFiles, used by the
+    // next createHDR in place of the files' EXIF data (calibration included), as if the files had
+    // held them; ignored unless there is one for every photo. Cleared by setFiles and clear.
+    void setExposureTimes(const QVector<double> &seconds);
+    const QVector<double> &exposureTimes() const { return m_givenTimes; }
+    // Whether createHDR aligns the photos (the default); a set shot from a tripod may skip it.
+    void setAlignment(bool align) { m_align = align; }
+    bool alignment() const { return m_align; }
     // Success, ReadFailed, SizeMismatch, NoCommonArea, NotEnoughMemory or Cancelled. Returns Success
     // at once while a map is computed.
     int createHDR();
     // The radiance map as QImage::Format_RGB888; null when there is no map.
     QImage toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt);
     QImage toneMap(const ToneMapSettings &settings = DefaultToneMapping);
-    // Forgets the set and the map.
+    // The same tone mapping with 16 bits per channel, B, G, R (CV_16UC3): the values the 8-bit
+    // picture rounds, × 65535 in place of × 255. Empty when there is no map.
+    cv::Mat toneMap16(const ToneMapSettings &settings = DefaultToneMapping);
+    // Forgets the set, the map and any given exposure times.
     void clear();
 
     const QVector<IQExposureItem> &items() const { return m_items; }
@@ -79,11 +91,11 @@ public:
     // Why the last read failed, naming the file (ReadFailed, NotEnoughMemory); empty otherwise.
     const QString &readError() const { return m_readError; }
 
-    // The two halves of createHDR. readExposureSet: exposure values (EXIF times when every
-    // readable file has a distinct one, else brightness estimates), decoding, the size check,
-    // the order and the reference picture; returns a Result. mergeExposureSet: alignment,
-    // calibration (EXIF mode only) and the merge into hdr(); it consumes the set's pictures and
-    // returns Success or NoCommonArea.
+    // The two halves of createHDR. readExposureSet: exposure values (the given times, else EXIF
+    // exposures when every readable file has a distinct one, else brightness estimates), decoding, the size
+    // check, the order and the reference picture; returns a Result. mergeExposureSet: alignment, calibration
+    // (EXIF mode only) and the merge into hdr(); it consumes the set's pictures and returns Success or
+    // NoCommonArea.
     int readExposureSet(IQExposureSet &set);
     int mergeExposureSet(IQExposureSet &set);
 
@@ -106,7 +118,13 @@ private:
     cv::Mat soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
                           const cv::Mat &response) const;
 
+    // Fills the items' exposures from the given times or the files' EXIF data; false when the
+    // set must be merged by brightness estimates.
+    bool readExposureValues();
+
     QVector<IQExposureItem> m_items;
+    QVector<double> m_givenTimes;
+    bool m_align = true;
     cv::Mat m_hdr;
     bool m_computed = false;
     QString m_readError;

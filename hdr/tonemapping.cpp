@@ -32,6 +32,11 @@ bool allPixelsEqual(const cv::Mat &image)
 
 constexpr int ToneBandRows = 16;
 
+double fullScale(int depth)
+{
+    return depth == CV_16U ? 65535.0 : 255.0;
+}
+
 // Single-precision arithmetic in the library's order. Where the library's vector code runs with
 // fused multiply-adds (its AVX2 build on such processors) its results differ from these in the
 // last bit now and then; emulating the fused rounding through double precision made the whole
@@ -236,8 +241,9 @@ struct GreyStatistics
 template <class Partial, class Fn> Partial reduceRowBands(int rows, Fn &&fn)
 {
     std::vector<Partial> partial(static_cast<size_t>(tvx::rowBandCount(rows, ToneBandRows)));
-    tvx::forEachRowBand(rows, ToneBandRows,
-                   [&](int band, int rowBegin, int rowEnd) { fn(rowBegin, rowEnd, partial[size_t(band)]); });
+    tvx::forEachRowBand(rows, ToneBandRows, [&](int band, int rowBegin, int rowEnd) {
+        fn(rowBegin, rowEnd, partial[size_t(band)]);
+    });
     Partial total;
     for (const Partial &p : partial)
         total.add(p);
@@ -303,11 +309,12 @@ public:
         m_second = Normalisation::between(minimum, maximum);
     }
 
-    cv::Mat bytes() const
+    // depth CV_8U: × 255; CV_16U: × 65535; the values before that step are the same.
+    cv::Mat picture(int depth) const
     {
-        cv::Mat result(m_hdr.size(), CV_8UC3);
+        cv::Mat result(m_hdr.size(), CV_MAKETYPE(depth, 3));
         tvx::forEachRowBand(m_hdr.rows, ToneBandRows,
-                       [&](int, int rowBegin, int rowEnd) { writeBytes(rowBegin, rowEnd, result); });
+                            [&](int, int rowBegin, int rowEnd) { writeRows(rowBegin, rowEnd, result); });
         return result;
     }
 
@@ -359,7 +366,7 @@ private:
             values[i] = compress(values[i], adapt[i]);
     }
 
-    void writeBytes(int rowBegin, int rowEnd, cv::Mat &result) const
+    void writeRows(int rowBegin, int rowEnd, cv::Mat &result) const
     {
         std::vector<float> values(m_values), adapt(m_values), scratch(m_values);
         float *v = values.data();
@@ -383,9 +390,9 @@ private:
                     v[i] = m_second(v[i]);
             }
             powInPlace(v, m_values, m_power, scratch.data());
-            // × 255, rounded to nearest even and clamped, by the library's conversion.
-            cv::Mat byteRow(1, m_values, CV_8U, result.ptr<uchar>(y));
-            valueRow.convertTo(byteRow, CV_8U, 255.0);
+            // × the largest value, rounded to nearest even and clamped, by the library's conversion.
+            cv::Mat outRow(1, m_values, result.depth(), result.ptr(y));
+            valueRow.convertTo(outRow, result.depth(), fullScale(result.depth()));
         }
     }
 
@@ -405,7 +412,10 @@ private:
 
 } // namespace
 
-cv::Mat toneMapReinhard(const cv::Mat &hdr, float gamma, float intensity, float lightAdapt, float colorAdapt)
+namespace {
+
+cv::Mat libraryReinhard(const cv::Mat &hdr, float gamma, float intensity, float lightAdapt, float colorAdapt,
+                        int depth)
 {
     cv::Mat ldr;
     if (allPixelsEqual(hdr))
@@ -413,16 +423,35 @@ cv::Mat toneMapReinhard(const cv::Mat &hdr, float gamma, float intensity, float 
     else
         cv::createTonemapReinhard(gamma, intensity, lightAdapt, colorAdapt)->process(hdr, ldr);
     // Scaled in place: the same values as a scaled copy, one full-size picture fewer.
-    ldr.convertTo(ldr, CV_32F, 255.0);
-    cv::Mat bytes;
-    ldr.convertTo(bytes, CV_8UC3, 1.0, 0.0);
-    return bytes;
+    ldr.convertTo(ldr, CV_32F, fullScale(depth));
+    cv::Mat out;
+    ldr.convertTo(out, CV_MAKETYPE(depth, 3), 1.0, 0.0);
+    return out;
+}
+
+cv::Mat fusedReinhard(const cv::Mat &hdr, float gamma, float intensity, float lightAdapt, float colorAdapt,
+                      int depth)
+{
+    if (hdr.empty() || hdr.type() != CV_32FC3)
+        return libraryReinhard(hdr, gamma, intensity, lightAdapt, colorAdapt, depth);
+    return ReinhardMapping(hdr, gamma, intensity, lightAdapt, colorAdapt).picture(depth);
+}
+
+} // namespace
+
+cv::Mat toneMapReinhard(const cv::Mat &hdr, float gamma, float intensity, float lightAdapt, float colorAdapt)
+{
+    return libraryReinhard(hdr, gamma, intensity, lightAdapt, colorAdapt, CV_8U);
 }
 
 cv::Mat toneMapReinhardFused(const cv::Mat &hdr, float gamma, float intensity, float lightAdapt,
                              float colorAdapt)
 {
-    if (hdr.empty() || hdr.type() != CV_32FC3)
-        return toneMapReinhard(hdr, gamma, intensity, lightAdapt, colorAdapt);
-    return ReinhardMapping(hdr, gamma, intensity, lightAdapt, colorAdapt).bytes();
+    return fusedReinhard(hdr, gamma, intensity, lightAdapt, colorAdapt, CV_8U);
+}
+
+cv::Mat toneMapReinhardFused16(const cv::Mat &hdr, float gamma, float intensity, float lightAdapt,
+                               float colorAdapt)
+{
+    return fusedReinhard(hdr, gamma, intensity, lightAdapt, colorAdapt, CV_16U);
 }

@@ -41,4 +41,10 @@ cv::Mat toneMapReinhard(const cv::Mat &hdr, float gamma, float intensity, float 
 cv::Mat toneMapReinhardFused(const cv::Mat &hdr, float gamma, float intensity, float lightAdapt,
                              float colorAdapt);
 
+// The same operator and code path with 16 bits per channel (CV_16UC3): the closing step scales
+// by 65535 in place of 255, so the 8-bit picture is this one's rounding (each byte within 1 of
+// the top 8 bits of the 16-bit value).
+cv::Mat toneMapReinhardFused16(const cv::Mat &hdr, float gamma, float intensity, float lightAdapt,
+                               float colorAdapt);
+
 #endif // TONEMAPPING_H

@@ -246,8 +246,10 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
     if (format.isEmpty())
         return QStringLiteral("Unsupported image format");
 
-    // 24-bit colour: an alpha channel would only make the file larger.
-    QImage picture = image.convertToFormat(QImage::Format_RGB888);
+    // 24-bit colour: an alpha channel would only make the file larger. A picture of 16 bits per
+    // channel keeps them where the format holds them (PNG, TIFF).
+    const bool deep = image.depth() > 32 && (format == "png" || format == "tif" || format == "tiff");
+    QImage picture = image.convertToFormat(deep ? QImage::Format_RGBX64 : QImage::Format_RGB888);
     QByteArray icc;
     QString reference;
     if (!options.photos.isEmpty()) {

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QRegularExpression>
 
-const char *const OpenFilesFilter = "(*.jpg *.jpeg *.png *.cr2 *.crw *.nef *.dng )";
+const char *const OpenFilesFilter = "(*.jpg *.jpeg *.png *.tif *.tiff *.cr2 *.crw *.nef *.dng )";
 const char *const SaveFileFilters = "PNG image (*.png);;JPEG Image (*.jpeg *.jpg);;Windows BMP image (*.bmp)";
 
 int getOpenFiles(QWidget *parent, QStringList &files, const QString &folder, QFileDialog::FileMode mode)

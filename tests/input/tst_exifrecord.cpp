@@ -179,11 +179,15 @@ public:
     }
     QByteArray jpeg() const
     {
-        return ExifFixture::soi() + ExifFixture::app1(QByteArray("Exif\0\0", 6) + tiff()) + ExifFixture::scan();
+        return ExifFixture::soi() + ExifFixture::app1(QByteArray("Exif\0\0", 6) + tiff()) +
+               ExifFixture::scan();
     }
 
 private:
-    template <class T> static QByteArray bytes(T v) { return QByteArray(reinterpret_cast<const char *>(&v), sizeof v); }
+    template <class T> static QByteArray bytes(T v)
+    {
+        return QByteArray(reinterpret_cast<const char *>(&v), sizeof v);
+    }
 
     bool m_bigEndian;
     std::vector<Entry> m_ifd0;
@@ -511,13 +515,25 @@ void TestExifRecord::exposureData_data()
         QTest::newRow(qPrintable(order + "ISO 65535: standard output sensitivity"))
             << sos.jpeg() << ExposureData{0.0, 25600};
 
+        TiffBuilder speed(bigEndian);
+        speed.addExif({0x8827, 3, 1, b.u16(65535)});
+        speed.addExif({0x8833, 4, 1, b.u32(102400)});
+        QTest::newRow(qPrintable(order + "ISO 65535: ISO speed tag"))
+            << speed.jpeg() << ExposureData{0.0, 102400};
+
+        TiffBuilder saturated(bigEndian);
+        saturated.addExif({0x8827, 3, 1, b.u16(65535)});
+        QTest::newRow(qPrintable(order + "ISO 65535 without the newer tags"))
+            << saturated.jpeg() << ExposureData{0.0, 65535};
+
         TiffBuilder two(bigEndian);
         two.addExif({0x8827, 3, 2, b.u16(800) + b.u16(0)});
         QTest::newRow(qPrintable(order + "ISO with two values")) << two.jpeg() << ExposureData{0.0, 800};
 
         TiffBuilder longIso(bigEndian);
         longIso.addExif({0x8827, 3, 3, b.u16(100) + b.u16(200) + b.u16(300)});
-        QTest::newRow(qPrintable(order + "ISO values at an offset")) << longIso.jpeg() << ExposureData{0.0, 100};
+        QTest::newRow(qPrintable(order + "ISO values at an offset"))
+            << longIso.jpeg() << ExposureData{0.0, 100};
 
         TiffBuilder outside(bigEndian);
         outside.addExif({0x8827, 3, 3, QByteArray(), 0xFFFFFFF0u});

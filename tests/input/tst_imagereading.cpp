@@ -126,6 +126,8 @@ private slots:
     void limitIsAdjustable();
     void samplePhotosRead_data();
     void samplePhotosRead();
+    void tiffFiles_data();
+    void tiffFiles();
 
 private:
     QString fixture(const QString &name, const QByteArray &bytes)
@@ -361,6 +363,47 @@ void TestImageReading::samplePhotosRead()
     const QImage image = readImage(path, &error);
     QVERIFY2(!image.isNull(), qPrintable(error));
     QVERIFY(error.isEmpty());
+}
+
+// TIFF as raw converters and scanners write it, through Qt's TIFF plug-in: every value comes back,
+// 16 bits included, and the header states the size.
+void TestImageReading::tiffFiles_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("8-bit RGB .tif") << int(QImage::Format_RGB888) << "tif";
+    QTest::newRow("8-bit grey .tiff") << int(QImage::Format_Grayscale8) << "tiff";
+    QTest::newRow("16-bit RGB .tif") << int(QImage::Format_RGBX64) << "tif";
+    QTest::newRow("16-bit grey .TIFF") << int(QImage::Format_Grayscale16) << "TIFF";
+}
+
+void TestImageReading::tiffFiles()
+{
+    QFETCH(int, format);
+    QFETCH(QString, suffix);
+    // 16-bit values that 8 bits cannot hold: steps of 37 across the row, 1000 down the columns.
+    QImage picture(61, 29, QImage::Format_RGBX64);
+    for (int y = 0; y < picture.height(); ++y) {
+        quint16 *row = reinterpret_cast<quint16 *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            row[4 * x] = quint16(x * 37 + y * 1000);
+            row[4 * x + 1] = quint16(65535 - x * 501);
+            row[4 * x + 2] = quint16(y * 2000 + 7);
+            row[4 * x + 3] = 65535;
+        }
+    }
+    picture = picture.convertToFormat(QImage::Format(format));
+    const QString path = m_dir.filePath(QStringLiteral("picture_%1.%2").arg(format).arg(suffix));
+    QVERIFY(picture.save(path, "tiff"));
+
+    QString error;
+    const QImage read = readImage(path, &error);
+    QVERIFY2(!read.isNull(), qPrintable(error));
+    QCOMPARE(statedImageSize(path), picture.size());
+    QCOMPARE(read.convertToFormat(QImage::Format(format)), picture);
+    // Not narrowed on the way in: a 16-bit file stays 16-bit until the merge reduces it.
+    if (format == QImage::Format_RGBX64 || format == QImage::Format_Grayscale16)
+        QCOMPARE(read.format(), QImage::Format(format));
 }
 
 QTEST_GUILESS_MAIN(TestImageReading)

@@ -215,7 +215,7 @@ void TestSettingsDialogs::openDialogReturnsThePickedFiles()
     });
     QStringList files;
     QCOMPARE(getOpenFiles(nullptr, files, folder, QFileDialog::ExistingFiles), 1);
-    QCOMPARE(filters, QStringList{"(*.jpg *.jpeg *.png *.cr2 *.crw *.nef *.dng )"});
+    QCOMPARE(filters, QStringList{"(*.jpg *.jpeg *.png *.tif *.tiff *.cr2 *.crw *.nef *.dng )"});
     QCOMPARE(startedIn, folder);
     QCOMPARE(mode, QFileDialog::ExistingFiles);
     QCOMPARE(files, QStringList({folder + "/a.jpg", folder + "/c.png"}));

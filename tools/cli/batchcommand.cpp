@@ -534,8 +534,20 @@ int runBatch(const QStringList &arguments)
         tr("Only brackets K, K+N, K+2N, ... (K from 0), e.g. $SLURM_ARRAY_TASK_ID/$SLURM_ARRAY_TASK_COUNT "
            "or $JOB_COMPLETION_INDEX/N."),
         "K/N");
+    const QCommandLineOption depthOption(
+        "depth", tr("Bits per channel, passed to merge: 8 (default) or 16 (with --format png)."), "BITS",
+        "8");
+    const QCommandLineOption alignOption(
+        "align", tr("Passed to merge: auto (default) or none, for brackets shot from a tripod."), "auto|none",
+        "auto");
+    const QCommandLineOption exposureListOption(
+        "exposure-list",
+        tr("Passed to merge: a file of \"name time\" lines giving the exposure times of photos without "
+           "EXIF; every photo of every bracket must be named."),
+        "FILE");
     parser.addOptions({helpOption, groupOption, gapOption, outOption, formatOption, qualityOption,
-                       radianceOption, forceOption, jobsOption, planOption, shardOption});
+                       radianceOption, forceOption, jobsOption, planOption, shardOption, depthOption,
+                       alignOption, exposureListOption});
 
     // The look of "adjust", handed over as given; adjust itself checks the values.
     std::vector<QCommandLineOption> lookOptions;
@@ -586,6 +598,14 @@ int runBatch(const QStringList &arguments)
             return usageError("batch", parser,
                               tr("--quality takes 0 to 100, not \"%1\"").arg(parser.value(qualityOption)));
     }
+    const QString depth = parser.value(depthOption);
+    if (depth != QLatin1String("8") && depth != QLatin1String("16"))
+        return usageError("batch", parser, tr("--depth takes 8 or 16, not \"%1\"").arg(depth));
+    if (depth == QLatin1String("16") && format != "png")
+        return usageError("batch", parser, tr("--depth 16 needs --format png"));
+    const QString align = parser.value(alignOption);
+    if (align != QLatin1String("auto") && align != QLatin1String("none"))
+        return usageError("batch", parser, tr("--align takes auto or none, not \"%1\"").arg(align));
     int jobs = 0;
     if (parser.value(jobsOption) != QLatin1String("auto")) {
         bool ok = false;
@@ -611,6 +631,17 @@ int runBatch(const QStringList &arguments)
 
     // Options that the children must accept: checked once here rather than failing every bracket.
     QStringList mergeOptions;
+    if (depth != QLatin1String("8"))
+        mergeOptions << "--depth" << depth;
+    if (align != QLatin1String("auto"))
+        mergeOptions << "--align" << align;
+    if (parser.isSet(exposureListOption)) {
+        // The children run in other folders: the list by its absolute path.
+        const QFileInfo list(parser.value(exposureListOption));
+        if (!list.isFile() || !list.isReadable())
+            return usageError("batch", parser, tr("cannot read the exposure list %1").arg(list.filePath()));
+        mergeOptions << "--exposure-list" << list.absoluteFilePath();
+    }
     if (parser.isSet(qualityOption)) {
         if (runChild({"merge", "--help"}).out.contains("--quality"))
             mergeOptions << "--quality" << parser.value(qualityOption);

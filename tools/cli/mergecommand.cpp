@@ -10,13 +10,17 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -55,8 +59,100 @@ struct MergeOptions
     QByteArray format;
     QString radiance; // empty: none
     bool quiet = false;
+    QVector<double> times; // empty: from the photos
+    int depth = 8;
+    bool align = true;
     PictureSaveOptions save;
 };
+
+// "0.5", "2", "1/250": seconds, above 0; 0 when the text is none of those.
+double parseSeconds(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const int slash = trimmed.indexOf(QLatin1Char('/'));
+    bool ok = false;
+    double value = 0.0;
+    if (slash < 0) {
+        value = trimmed.toDouble(&ok);
+    } else {
+        bool numeratorOk = false;
+        const double numerator = trimmed.left(slash).toDouble(&numeratorOk);
+        const double denominator = trimmed.mid(slash + 1).toDouble(&ok);
+        ok = ok && numeratorOk && denominator != 0.0;
+        if (ok)
+            value = numerator / denominator;
+    }
+    return ok && std::isfinite(value) && value > 0.0 ? value : 0.0;
+}
+
+// The times of --times, one per photo in their order; empty with problem set otherwise.
+QVector<double> parseTimes(const QString &text, int photos, QString *problem)
+{
+    QVector<double> times;
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (const QString &part : parts) {
+        const double seconds = parseSeconds(part);
+        if (seconds <= 0.0) {
+            *problem = tr("--times takes seconds such as 0.5 or 1/250, not \"%1\"").arg(part.trimmed());
+            return {};
+        }
+        times.append(seconds);
+    }
+    if (times.size() != photos) {
+        *problem = tr("--times gives %1 times for %2 photos").arg(times.size()).arg(photos);
+        return {};
+    }
+    return times;
+}
+
+// The times of an exposure list ("name seconds" a line, further columns ignored, "#" comments),
+// matched to the photos by file name; empty with problem set otherwise.
+QVector<double> readExposureList(const QString &path, const QStringList &photos, QString *problem)
+{
+    QFile file(path);
+    QString reason;
+    if (!openRegularFile(file, &reason)) {
+        *problem = tr("cannot read the exposure list %1: %2").arg(path, reason);
+        return {};
+    }
+    QHash<QString, double> listed;
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine(64 * 1024));
+        ++lineNumber;
+        const QString content = line.left(line.indexOf(QLatin1Char('#'))).trimmed();
+        if (content.isEmpty())
+            continue;
+        const QStringList fields = content.split(QRegularExpression("\\s+"));
+        const double seconds = fields.size() >= 2 ? parseSeconds(fields[1]) : 0.0;
+        if (seconds <= 0.0) {
+            *problem = tr("%1, line %2: expected a file name and a time in seconds or 1/N")
+                           .arg(path)
+                           .arg(lineNumber);
+            return {};
+        }
+        const QString name = QFileInfo(fields[0]).fileName();
+        if (listed.contains(name)) {
+            *problem = tr("%1 names %2 twice").arg(path, name);
+            return {};
+        }
+        listed.insert(name, seconds);
+    }
+    QVector<double> times;
+    QStringList missing;
+    for (const QString &photo : photos) {
+        const QString name = QFileInfo(photo).fileName();
+        if (listed.contains(name))
+            times.append(listed.value(name));
+        else
+            missing << name;
+    }
+    if (!missing.isEmpty()) {
+        *problem = tr("%1 has no time for %2").arg(path, missing.join(QStringLiteral(", ")));
+        return {};
+    }
+    return times;
+}
 
 QString stageText(IQHDREngine::Stage stage, int index, int count, const QStringList &photos)
 {
@@ -131,8 +227,10 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
     parser.setApplicationDescription(
         tr("Merges a bracketed set of photos as Tellvox HDR does: exposure values from EXIF or "
            "from brightness, alignment, camera response, Debevec merge and Reinhard tone mapping "
-           "(gamma 1.5). Writes the 8-bit picture in the format of the output's suffix, with the EXIF, XMP "
-           "and colour profile of the middle photo by exposure (JPEG at quality 95 unless told).\n"
+           "(gamma 1.5). Writes the 8-bit picture (or with --depth 16 the 16-bit one) in the format of "
+           "the output's suffix, with the EXIF, XMP and colour profile of the middle photo by exposure "
+           "(JPEG at quality 95 unless told). Photos may be JPEG, PNG, TIFF (8 or 16 bits; 16-bit photos "
+           "are reduced to 8 bits for calibration and merging) or camera RAW.\n"
            "Exit codes: 0 done, 2 wrong usage (an output that is one of the photos included), "
            "3 a photo cannot be read, 4 the photos differ in size, 5 any other failure (an output "
            "folder that cannot be written is found before any photo is read)."));
@@ -149,7 +247,23 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
         tr("Refuses a photo larger than N megapixels before decoding it (default %1).")
             .arg(DefaultMaxMegapixels),
         "N");
-    parser.addOptions({outputOption, radianceOption, quietOption, megapixelsOption});
+    const QCommandLineOption timesOption(
+        "times",
+        tr("Exposure times of the photos in their order, in seconds or 1/N (e.g. 1/250,1/60,1/15), in "
+           "place of their EXIF data."),
+        "LIST");
+    const QCommandLineOption exposureListOption(
+        "exposure-list",
+        tr("A file of lines \"name time\" (time in seconds or 1/N, further columns ignored, # starts a "
+           "comment) giving the exposure time of every photo by file name."),
+        "FILE");
+    const QCommandLineOption depthOption(
+        "depth", tr("Bits per channel of the picture: 8 (default) or 16 (PNG and TIFF only)."), "BITS", "8");
+    const QCommandLineOption alignOption(
+        "align", tr("auto (default) aligns the photos; none skips it, for sets shot from a tripod."),
+        "auto|none", "auto");
+    parser.addOptions({outputOption, radianceOption, quietOption, megapixelsOption, timesOption,
+                       exposureListOption, depthOption, alignOption});
     const PictureOptions pictureOptions = addPictureOptions(parser);
     parser.addPositionalArgument("merge", tr("The command."), "merge");
     parser.addPositionalArgument("photos", tr("Three or more photos of one scene, all of one size."),
@@ -213,6 +327,34 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
         setMaxMegapixels(megapixels);
     }
     options.quiet = parser.isSet(quietOption);
+
+    if (parser.isSet(timesOption) && parser.isSet(exposureListOption))
+        return usageError("merge", parser, tr("give --times or --exposure-list, not both"));
+    QString problem;
+    if (parser.isSet(timesOption)) {
+        options.times = parseTimes(parser.value(timesOption), options.photos.size(), &problem);
+        if (options.times.isEmpty())
+            return usageError("merge", parser, problem);
+    }
+    if (parser.isSet(exposureListOption)) {
+        options.times = readExposureList(parser.value(exposureListOption), options.photos, &problem);
+        if (options.times.isEmpty())
+            return usageError("merge", parser, problem);
+    }
+
+    const QString depth = parser.value(depthOption);
+    if (depth != QLatin1String("8") && depth != QLatin1String("16"))
+        return usageError("merge", parser, tr("--depth takes 8 or 16, not \"%1\"").arg(depth));
+    options.depth = depth.toInt();
+    if (options.depth == 16 && options.format != "png" && options.format != "tif" && options.format != "tiff")
+        return usageError(
+            "merge", parser,
+            tr("16 bits per channel are written as PNG or TIFF, not \"%1\"").arg(options.output));
+
+    const QString align = parser.value(alignOption);
+    if (align != QLatin1String("auto") && align != QLatin1String("none"))
+        return usageError("merge", parser, tr("--align takes auto or none, not \"%1\"").arg(align));
+    options.align = align == QLatin1String("auto");
     return -1;
 }
 
@@ -257,6 +399,17 @@ QString decodeProblem(const QString &photo)
         photo, tr("not a picture, or damaged (%1)").arg(readerError.mid(decoderPrefix.size())));
 }
 
+// A 16-bit B, G, R picture as a QImage that the PNG and TIFF writers store with 16 bits.
+QImage deepImage(const cv::Mat &bgr16)
+{
+    if (bgr16.empty())
+        return QImage();
+    cv::Mat rgbx;
+    cv::cvtColor(bgr16, rgbx, cv::COLOR_BGR2RGBA); // opaque: the added channel is 65535
+    const QImage view(rgbx.data, rgbx.cols, rgbx.rows, int(rgbx.step), QImage::Format_RGBX64);
+    return view.copy();
+}
+
 // Merges and tone-maps into picture; CliDone, else the exit code, its message printed.
 int runEngine(const MergeOptions &options, IQHDREngine &engine, QImage &picture)
 {
@@ -280,12 +433,15 @@ int runEngine(const MergeOptions &options, IQHDREngine &engine, QImage &picture)
             printError(line);
     });
     engine.setFiles(options.photos);
+    engine.setExposureTimes(options.times);
+    engine.setAlignment(options.align);
 
     int code = 0;
     try {
         code = engine.createHDR();
         if (code == IQHDREngine::Success)
-            picture = engine.toneMap(DefaultToneMapping);
+            picture = options.depth == 16 ? deepImage(engine.toneMap16(DefaultToneMapping))
+                                          : engine.toneMap(DefaultToneMapping);
     } catch (const std::exception &e) {
         printError(catalogueText("IDS_ERROR"));
         printError(QString::fromLocal8Bit(e.what()));
