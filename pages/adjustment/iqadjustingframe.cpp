@@ -8,9 +8,12 @@
 #include "iqbgrdata.h"
 #include "iqsettings.h"
 #include "iqwaitingdialog.h"
+#include "qcontinuesslider.h"
+#include "qopenglimagewindow.h"
 #include "photometadata.h"
 
 #include <QButtonGroup>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -50,8 +53,16 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
     connect(m_modeGroup, &QButtonGroup::idToggled, this, &IQAdjustingFrame::on_mode_toggled);
     connect(m_form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
 
-    for (const Slider &slider : sliders())
+    for (const Slider &slider : sliders()) {
         slider.slider->setRange(slider.control->minimum, slider.control->maximum);
+        slider.slider->installEventFilter(this);
+    }
+    connect(&m_preview, &IQAdjustingPreview::previewReady, this, [this](QImage picture, QRect area) {
+        // Anything that arrives is current: a full result or a release cancels the previews
+        // still on their way.
+        if (imageWindow())
+            imageWindow()->showPreview(picture, area);
+    });
 
     createImageWindow(m_form->graphicsLayout);
     setZoomSlider(m_form->zoomSlider);
@@ -62,6 +73,7 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
 
 IQAdjustingFrame::~IQAdjustingFrame()
 {
+    m_preview.cancel();
     // Queued runs need nothing from the page (they own what they use); let them finish before
     // the pool goes, their results die with the page.
     m_pool.clear();
@@ -86,6 +98,9 @@ void IQAdjustingFrame::setImage(const QImage &image)
     m_processor = std::make_shared<IQAdjustingProcessor>();
     m_source = IQBGRData::fromImage(image);
     m_working = m_source->clone();
+    m_preview.setSource(m_source);
+    m_previewing = false;
+    m_heldResult = QImage();
     m_form->saveButn->setEnabled(true);
     updateControls(m_params);
     updateRestoreButton();
@@ -140,6 +155,19 @@ void IQAdjustingFrame::updateRestoreButton()
 
 bool IQAdjustingFrame::sliderChanged(int value, int &field, QLabel *valueLabel)
 {
+    // The release of a drag: the previews end; what the view shows next is a full result.
+    if (m_previewing) {
+        m_previewing = false;
+        m_preview.cancel();
+        if (value == field) {
+            valueLabel->setText(QString::number(value));
+            if (!m_heldResult.isNull())
+                showFullResult(m_heldResult);
+            else if (imageWindow())
+                imageWindow()->clearPreview();
+        }
+        m_heldResult = QImage();
+    }
     if (value == field)
         return false;
     valueLabel->setText(QString::number(value));
@@ -190,6 +218,8 @@ void IQAdjustingFrame::on_mode_toggled(int id, bool status)
     if (!m_processor || !shown || shown->isNull() || !status)
         return;
     m_params.effectMode = id;
+    // The new style at once on the reduced copy, then the full result in its place.
+    requestPreview(m_params);
     startAdjusting();
     updateRestoreButton();
 }
@@ -209,12 +239,14 @@ void IQAdjustingFrame::startAdjusting()
         return;
     m_working = m_source->clone();
     auto *run = new IQAdjustingThread(m_processor, m_params, m_working);
+    // The worker also converts the result into the form the view uploads as it is, so that the
+    // GUI thread touches no full-size picture.
+    run->setDeliverPicture(true);
     const quint64 serial = m_pictureSerial;
-    connect(run, &IQAdjustingThread::threadFinished, this,
-            [this, serial](std::shared_ptr<const IQBGRData> result) {
-                if (serial == m_pictureSerial)
-                    bgrAlgorithmFinished(result.get());
-            });
+    connect(run, &IQAdjustingThread::pictureFinished, this, [this, serial](QImage picture) {
+        if (serial == m_pictureSerial)
+            showFullResult(picture);
+    });
     // With one thread at most one run is busy; those still waiting can only show a picture
     // the next run replaces at once, so they give way to it.
     m_pool.clear();
@@ -224,7 +256,59 @@ void IQAdjustingFrame::startAdjusting()
 void IQAdjustingFrame::bgrAlgorithmFinished(const IQBGRData *bgrData)
 {
     if (bgrData)
-        updateImage(bgrData->toImage());
+        showFullResult(bgrData->toImageRgb32());
+}
+
+void IQAdjustingFrame::showFullResult(const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    if (m_previewing) {
+        m_heldResult = picture;
+        return;
+    }
+    // Previews still on their way stand for values older than this result.
+    m_preview.cancel();
+    updateImage(picture);
+}
+
+bool IQAdjustingFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
+        // The slider takes the move after this filter: look at its value once it has.
+        auto *slider = qobject_cast<QContinuesSlider *>(watched);
+        if (slider)
+            QMetaObject::invokeMethod(
+                this, [this, slider]() { sliderMoving(slider); }, Qt::QueuedConnection);
+    }
+    return IQOpenGLImageFrame::eventFilter(watched, event);
+}
+
+void IQAdjustingFrame::sliderMoving(QContinuesSlider *slider)
+{
+    if (!m_processor || !m_source || !slider->isSliderDown())
+        return;
+    for (const Slider &entry : sliders()) {
+        if (entry.slider != slider)
+            continue;
+        IQAdjustingParams moving = m_params;
+        moving.*entry.control->field = slider->value();
+        entry.valueLabel->setText(QString::number(slider->value()));
+        m_previewing = true;
+        requestPreview(moving);
+        return;
+    }
+}
+
+void IQAdjustingFrame::requestPreview(const IQAdjustingParams &params)
+{
+    QOpenGLImageWindow *window = imageWindow();
+    if (!window || !m_source)
+        return;
+    const QSize screen = window->deviceSize();
+    // Device pixels per picture pixel as the view shows the picture now.
+    const double scale = window->fitScale() * window->zoom() * window->devicePixelRatio();
+    m_preview.request(params, window->visiblePictureRect(), scale, screen);
 }
 
 QString IQAdjustingFrame::proposedFileName() const

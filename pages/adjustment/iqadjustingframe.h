@@ -1,6 +1,7 @@
 #pragma once
 
 #include "iqadjustingparams.h"
+#include "iqadjustingpreview.h"
 #include "iqopenglimageframe.h"
 
 #include <QColor>
@@ -49,6 +50,12 @@ public:
     const IQAdjustingParams &params() const { return m_params; }
     // Waits until the queued runs are done (their results still arrive as queued signals).
     void waitForRuns() { m_pool.waitForDone(); }
+    // The same for the preview runs of a slider being dragged.
+    void waitForPreviews() { m_preview.waitForRuns(); }
+
+protected:
+    // Follows the sliders' drags, which they report only at the release.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void finish(QFrame *frame);
@@ -87,6 +94,11 @@ private:
 
     bool confirmReplacingPhoto(const QString &path);
 
+    // While a slider is dragged: the look with its current value on a copy reduced to the view.
+    void sliderMoving(QContinuesSlider *slider);
+    void requestPreview(const IQAdjustingParams &params);
+    // The picture a full-size run delivered, in the form the view shows as it is.
+    void showFullResult(const QImage &picture);
     Ui::IQAdjustingFrame *m_form;
     QStringList m_sourcePhotos;
     QButtonGroup *m_modeGroup;
@@ -100,4 +112,9 @@ private:
     // Counts pictures: a result of an earlier picture (before Startover or a new merge) is dropped.
     quint64 m_pictureSerial = 0;
     QThreadPool m_pool;
+    IQAdjustingPreview m_preview;
+    // A slider is being dragged: the view shows previews, and a full result that arrives meanwhile
+    // waits for the release (it may stand for the value before the drag).
+    bool m_previewing = false;
+    QImage m_heldResult;
 };

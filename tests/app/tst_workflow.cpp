@@ -8,6 +8,7 @@
 #include "modalscript.h"
 #include "opengldriver.h"
 #include "qcontinuesslider.h"
+#include "qopenglimagewindow.h"
 #include "qtcolorpicker.h"
 #include "sliderhandle.h"
 #include "testdata.h"
@@ -74,6 +75,7 @@ private slots:
     void cleanupTestCase();
     void mergeShowsThePicture();
     void sliderGestureRunsOnceAndShowsItsResult();
+    void dragShowsPreviewBeforeTheRelease();
     void styleAndColourApply();
     void restoreBringsBackTheMergedPicture();
     void saveAsWritesEachFormat_data();
@@ -197,6 +199,41 @@ void TestWorkflow::sliderGestureRunsOnceAndShowsItsResult()
     QVERIFY(expected != rgb(m_merged));
     QTRY_COMPARE(shown(), expected);
     QCOMPARE(m_window->page(), 1);
+}
+
+// While the handle moves the view shows the look on a copy reduced to the view; the release
+// reports once and the full-size result replaces the preview, byte for byte the pipeline's.
+void TestWorkflow::dragShowsPreviewBeforeTheRelease()
+{
+    QOpenGLImageWindow *window = page()->imageWindow();
+    QVERIFY(window);
+    auto *slider = page()->findChild<QContinuesSlider *>("contrastSlider");
+    QSignalSpy changed(slider, &QSlider::valueChanged);
+    const IQAdjustingParams before = page()->params();
+
+    const QRect handle = sliderHandleRect(slider);
+    const QPoint from = handle.center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(30, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    QTRY_VERIFY(window->hasPreview());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(page()->params(), before); // nothing is decided before the release
+    QCOMPARE(window->previewArea(), window->image().rect()); // fitted: the whole picture
+    QVERIFY(window->previewArea().width() > 0);
+    // The value label follows the handle.
+    QCOMPARE(page()->findChild<QLabel *>("contrastValueLabel")->text(), QString::number(slider->value()));
+
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 0));
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(page()->params().contrast != before.contrast);
+    QTRY_VERIFY(!window->hasPreview());
+    QTRY_COMPARE(shown(), adjusted(m_merged, page()->params()));
+    page()->waitForPreviews();
+    QCoreApplication::processEvents();
+    QVERIFY(!window->hasPreview()); // no late preview covers the result
+
+    window->resetView();
 }
 
 void TestWorkflow::styleAndColourApply()
