@@ -48,17 +48,29 @@ cv::Mat linearResponse()
 constexpr int ClippedHigh = 250; // a channel at or above this is (nearly) white
 constexpr int ClippedLow = 5;    // one at or below this, black
 
-// The weights of one pixel's photos when photos clipped in some channel would decide it; false
-// when they would not, and the library's weights stand. The photos clipped in no channel then
-// decide alone; where every photo is clipped somewhere, the one the library weighs most (the
-// least clipped) decides alone.
+// Which photos a pixel may distrust: white only where a shorter exposure exists to say more,
+// black only where a longer one does. The shortest exposure's highlights and the longest's
+// shadows are the best there is, and distrusting them turns smooth shadows into speckle.
+struct ClipGuard
+{
+    size_t shortest = 0;
+    size_t longest = 0;
+};
+
+bool distrusted(const uchar *p, size_t photo, const ClipGuard &guard)
+{
+    return (photo != guard.shortest && std::max({p[0], p[1], p[2]}) >= ClippedHigh) ||
+           (photo != guard.longest && std::min({p[0], p[1], p[2]}) <= ClippedLow);
+}
+
+// The weights of one pixel's photos when distrusted photos would decide it; false when they
+// would not, and the library's weights stand. The other photos then decide alone.
 bool guardedWeights(const std::vector<const uchar *> &pixels, const float *weight, float third,
-                    float *weights)
+                    const ClipGuard &guard, float *weights)
 {
     const size_t count = pixels.size();
     float clippedSum = 0.0f, wellSum = 0.0f;
     bool anyClipped = false;
-    size_t heaviest = 0;
     for (size_t i = 0; i < count; ++i) {
         const uchar *p = pixels[i];
         float w = weight[p[0]];
@@ -66,25 +78,17 @@ bool guardedWeights(const std::vector<const uchar *> &pixels, const float *weigh
         w += weight[p[2]];
         w = w * third;
         weights[i] = w;
-        const bool clipped =
-            std::max({p[0], p[1], p[2]}) >= ClippedHigh || std::min({p[0], p[1], p[2]}) <= ClippedLow;
+        const bool clipped = distrusted(p, i, guard);
         anyClipped = anyClipped || clipped;
         (clipped ? clippedSum : wellSum) += w;
-        if (w > weights[heaviest])
-            heaviest = i;
     }
-    if (!anyClipped || clippedSum <= wellSum)
+    // With every photo distrusted (the shortest black and the longest white, say) nothing better
+    // is known than the library's mix.
+    if (!anyClipped || clippedSum <= wellSum || wellSum == 0.0f)
         return false;
-    if (wellSum == 0.0f) {
-        for (size_t i = 0; i < count; ++i)
-            weights[i] = i == heaviest ? 1.0f : 0.0f;
-        return true;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        const uchar *p = pixels[i];
-        if (std::max({p[0], p[1], p[2]}) >= ClippedHigh || std::min({p[0], p[1], p[2]}) <= ClippedLow)
+    for (size_t i = 0; i < count; ++i)
+        if (distrusted(pixels[i], i, guard))
             weights[i] = 0.0f;
-    }
     return true;
 }
 
@@ -93,7 +97,7 @@ bool guardedWeights(const std::vector<const uchar *> &pixels, const float *weigh
 // subtracts them; weight the triangle weight of a byte. With a guard, pixels that clipped photos
 // would decide take the weights of guardedWeights instead.
 void mergeRows(const std::vector<cv::Mat> &images, const float *weight, const float *logTerms, cv::Mat &out,
-               int rowBegin, int rowEnd, bool guard)
+               int rowBegin, int rowEnd, const ClipGuard *guard)
 {
     const size_t count = images.size();
     const int cols = out.cols;
@@ -111,7 +115,7 @@ void mergeRows(const std::vector<cv::Mat> &images, const float *weight, const fl
             if (guard) {
                 for (size_t i = 0; i < count; ++i)
                     pixels[i] = rows[i] + 3 * x;
-                useGuarded = guardedWeights(pixels, weight, third, guarded.data());
+                useGuarded = guardedWeights(pixels, weight, third, *guard, guarded.data());
             }
             float weightSum = 0.0f, sum0 = 0.0f, sum1 = 0.0f, sum2 = 0.0f;
             for (size_t i = 0; i < count; ++i) {
@@ -181,7 +185,10 @@ void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<flo
         }
     }
 
-    const bool guarding = clipped == ClippedPhotos::Distrusted;
+    ClipGuard guard;
+    guard.shortest = size_t(std::min_element(times.begin(), times.end()) - times.begin());
+    guard.longest = size_t(std::max_element(times.begin(), times.end()) - times.begin());
+    const ClipGuard *guarding = clipped == ClippedPhotos::Distrusted ? &guard : nullptr;
 
     cv::Mat result(images.front().size(), CV_32FC3);
     tvx::forEachRowBand(result.rows, FusedBandRows, [&](int, int rowBegin, int rowEnd) {

@@ -23,11 +23,10 @@ bool calibrateDebevec(const std::vector<cv::Mat> &images, const std::vector<floa
 // single cv::MergeDebevec call, which raises its own error.
 //
 // With ClippedPhotos::Distrusted, a pixel in which photos clipped there (some channel at 250 or
-// more, or at 5 or less) carry more weight than the photos clipped in no channel is merged from
-// the latter alone; where every photo is clipped in some channel, from the one the library weighs
-// most. The triangle weights give a clipped byte the least weight but never none, so without this
-// a highlight clipped in most photos is pulled down toward their 255 / t: dark holes in lamps.
-// Pixels that unclipped photos decide keep the library's bytes.
+// more in any but the shortest exposure, or at 5 or less in any but the longest) carry more weight
+// than the others is merged from the others alone. The triangle weights give a clipped byte the
+// least weight but never none, so without this a highlight clipped in most photos is pulled down
+// toward their 255 / t: dark holes in lamps. Pixels the others decide keep the library's bytes.
 enum class ClippedPhotos
 {
     Weighted,  // as the library weighs them

@@ -217,6 +217,7 @@ void TestWorkflow::dragShowsPreviewBeforeTheRelease()
     QMouseEvent move(QEvent::MouseMove, from + QPoint(30, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(slider, &move);
     QTRY_VERIFY(window->hasPreview());
+    screenshot("drag-preview");
     QCOMPARE(changed.count(), 0);
     QCOMPARE(page()->params(), before); // nothing is decided before the release
     QCOMPARE(window->previewArea(), window->image().rect()); // fitted: the whole picture

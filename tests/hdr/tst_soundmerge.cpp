@@ -376,14 +376,17 @@ void TestSoundMerge::clippedPhotosDoNotDecide_data()
     QTest::newRow("dark photos beside a well-exposed one") << QVector<int>{2, 3, 100} << 0.0;
     // Two nearly white photos (weights 5 and 4) outweigh the one below 250 (weight 7).
     QTest::newRow("nearly white photos outweigh the one below") << QVector<int>{249, 251, 252} << 249.0;
-    // All white: the one the library weighs most alone (the first of equals), 255 / 1 s.
+    // All white: the shortest exposure is the best there is, 255 / 1 s.
     QTest::newRow("white in every photo") << QVector<int>{255, 255, 255} << 255.0;
-    // All black: the heaviest is the longest exposure, 4 / 4 s.
-    QTest::newRow("black in every photo") << QVector<int>{1, 2, 4} << 1.0;
+    // All black: the longest exposure (weight 4) against the others (2 and 3), 3 / 4 s.
+    QTest::newRow("black in every photo") << QVector<int>{1, 2, 3} << 0.75;
+    // The longest exposure's shadows are never distrusted: here they outweigh the rest.
+    QTest::newRow("dark shadows, longest darkest") << QVector<int>{1, 2, 4} << 0.0;
 }
 
-// Where photos clipped in some channel would outweigh the unclipped ones, the unclipped ones
-// decide (or, with none, the least clipped photo); elsewhere the merge keeps the library's bytes.
+// Where photos clipped in some channel (white in a longer exposure than the shortest, black in a
+// shorter one than the longest) would outweigh the others, the others decide; elsewhere the merge
+// keeps the library's bytes.
 void TestSoundMerge::clippedPhotosDoNotDecide()
 {
     QFETCH(QVector<int>, bytes);
