@@ -1,6 +1,9 @@
 #ifndef IQHDRENGINE_H
 #define IQHDRENGINE_H
 
+#include "exposurealignment.h"
+#include "featurealignment.h"
+#include "ghostremoval.h"
 #include "iqexposureitem.h"
 #include "iqexposureset.h"
 #include "tonemapping.h"
@@ -91,12 +94,26 @@ public:
     void setMergeStage(MergeStage stage);
     void setToneMapStage(ToneMapStage stage);
 
+    // Regions where the photos disagree (something moved) come from one photo each; Off (the
+    // default) merges every pixel from all of them. Applies to the default merge stage.
+    void setGhostRemoval(GhostStrength strength) { m_ghosts = strength; }
+    GhostStrength ghostRemoval() const { return m_ghosts; }
+    // Auto (the default): feature alignment where MTB's translations leave more than
+    // AutoResidual pixels of misfit somewhere in the frame.
+    void setAlignment(AlignMode mode) { m_align = mode; }
+    AlignMode alignment() const { return m_align; }
+    static constexpr double AutoResidual = 1.0;
+
 private:
     void report(Stage stage, int index = 0) const;
     void note(const QString &line) const;
     void warn(const QString &line) const;
     // The calibrated response where it passes its checks; else one recovered from samples chosen
     // for the purpose where that one passes; else an empty (linear) response, with a warning.
+    // Feature alignment in place of aligned, when the mode asks for it; false when the warped
+    // pictures have no area in common.
+    bool alignByFeatures(const IQExposureSet &set, const std::vector<FrameShift> &shifts,
+                         std::vector<cv::Mat> &aligned, bool *used);
     cv::Mat soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
                           const cv::Mat &response) const;
 
@@ -109,6 +126,9 @@ private:
     MergeStage m_merge;
     bool m_setTrippedChecks = false; // of the set being merged
     ToneMapStage m_toneMap;
+    GhostStrength m_ghosts = GhostStrength::Off;
+    AlignMode m_align = AlignMode::Auto;
+    FrameChoice m_choice; // of the set being merged; empty when nothing moved
 };
 
 #endif // IQHDRENGINE_H

@@ -54,6 +54,8 @@ struct MergeOptions
     QByteArray format;
     QString radiance; // empty: none
     bool quiet = false;
+    GhostStrength ghosts = GhostStrength::Off;
+    AlignMode align = AlignMode::Auto;
 };
 
 QString stageText(IQHDREngine::Stage stage, int index, int count, const QStringList &photos)
@@ -146,12 +148,31 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
         tr("Refuses a photo larger than N megapixels before decoding it (default %1).")
             .arg(DefaultMaxMegapixels),
         "N");
-    parser.addOptions({outputOption, radianceOption, quietOption, megapixelsOption});
+    const QCommandLineOption deghostOption(
+        "deghost",
+        tr("Takes regions where something moved (people, leaves, water) from one photo each: low, "
+           "medium (alone: --deghost) or high. Off by default."),
+        "STRENGTH");
+    const QCommandLineOption alignOption(
+        "align",
+        tr("translation: MTB shifts only; features: also turn and scale, for handheld brackets; auto "
+           "(default): features where the shifts leave more than a pixel of misfit."),
+        "MODE", "auto");
+    parser.addOptions(
+        {outputOption, radianceOption, quietOption, megapixelsOption, deghostOption, alignOption});
     parser.addPositionalArgument("merge", tr("The command."), "merge");
     parser.addPositionalArgument("photos", tr("Three or more photos of one scene, all of one size."),
                                  "PHOTO PHOTO PHOTO...");
 
-    if (!parser.parse(arguments))
+    // --deghost alone means medium; the parser knows no options with an optional value.
+    QStringList given = arguments;
+    for (QString &argument : given) {
+        if (argument == "--")
+            break;
+        if (argument == "--deghost")
+            argument = "--deghost=medium";
+    }
+    if (!parser.parse(given))
         return usageError("merge", parser, parser.errorText());
     if (parser.isSet(helpOption))
         parser.showHelp(CliDone);
@@ -204,6 +225,19 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
                                   .arg(parser.value(megapixelsOption)));
         setMaxMegapixels(megapixels);
     }
+    if (parser.isSet(deghostOption) && (!parseGhostStrength(parser.value(deghostOption), &options.ghosts) ||
+                                        options.ghosts == GhostStrength::Off))
+        return usageError(
+            "merge", parser,
+            tr("--deghost takes low, medium or high, not \"%1\"").arg(parser.value(deghostOption)));
+    const QString align = parser.value(alignOption);
+    if (align == "translation")
+        options.align = AlignMode::Translation;
+    else if (align == "features")
+        options.align = AlignMode::Features;
+    else if (align != "auto")
+        return usageError("merge", parser,
+                          tr("--align takes translation, features or auto, not \"%1\"").arg(align));
     options.quiet = parser.isSet(quietOption);
     return -1;
 }
@@ -271,6 +305,8 @@ int runEngine(const MergeOptions &options, IQHDREngine &engine, QImage &picture)
         else if (!options.quiet)
             printError(line);
     });
+    engine.setGhostRemoval(options.ghosts);
+    engine.setAlignment(options.align);
     engine.setFiles(options.photos);
 
     int code = 0;
