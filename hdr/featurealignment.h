@@ -24,8 +24,9 @@ struct FeatureTransform
     int matches = 0;      // inliers of its link (0 for the reference)
 };
 
-// Below this many pixels of movement anywhere in the frame a picture is left as it is.
-constexpr double IdentityTolerance = 0.25;
+// Below this many pixels of movement anywhere in the frame a picture is left as it is: the
+// estimate of a still frame wanders by a few tenths, and resampling would only soften it.
+constexpr double IdentityTolerance = 0.5;
 
 // Similarity of every picture into the reference's coordinates (index, or the middle picture when
 // negative): ORB features on the equalised grey pictures (at most about 2000 pixels across; the

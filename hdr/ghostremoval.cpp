@@ -29,22 +29,27 @@ double thresholdOf(GhostStrength strength)
     }
 }
 
-// Per-channel log response, as the merge takes it (an empty one is z with 0 replaced by 1).
-void logResponse(const cv::Mat &response, float table[3][Levels])
+// Bytes of noise (sensor and JPEG) that a difference must clear on top of the threshold: as a
+// share of a pixel's mean byte, it weighs most in the dark photos.
+constexpr float NoiseBytes = 3.0f;
+
+// Per-channel response, as the merge takes it (an empty one is z with 0 replaced by 1).
+void responseTable(const cv::Mat &response, float table[3][Levels])
 {
     for (int z = 0; z < Levels; ++z) {
         for (int c = 0; c < 3; ++c) {
             float value = float(std::max(z, 1));
             if (!response.empty())
                 value = response.at<cv::Vec3f>(z)[c];
-            table[c][z] = std::log(std::max(value, 1e-6f));
+            table[c][z] = std::max(value, 1e-6f);
         }
     }
 }
 
 struct WorkFrame
 {
-    cv::Mat logRadiance; // CV_32F, mean of the channels
+    cv::Mat logRadiance; // CV_32F, of the channels' sum, less the log of the time
+    cv::Mat noise;       // CV_32F, NoiseBytes over the mean byte: the log radiance's uncertainty
     cv::Mat well;        // CV_8U, 255 where well exposed
 };
 
@@ -59,6 +64,7 @@ WorkFrame workFrame(const cv::Mat &image, float time, const float table[3][Level
     cv::GaussianBlur(small, smooth, cv::Size(3, 3), 0);
     WorkFrame frame;
     frame.logRadiance.create(size, CV_32F);
+    frame.noise.create(size, CV_32F);
     frame.well.create(size, CV_8U);
     const float logTime = std::log(time);
     for (int y = 0; y < size.height; ++y) {
@@ -66,11 +72,13 @@ WorkFrame workFrame(const cv::Mat &image, float time, const float table[3][Level
         const uchar *raw = small.ptr<uchar>(y);
         const int channels = small.channels();
         float *e = frame.logRadiance.ptr<float>(y);
+        float *n = frame.noise.ptr<float>(y);
         uchar *w = frame.well.ptr<uchar>(y);
         for (int x = 0; x < size.width; ++x) {
             const uchar *p = s + channels * x;
             const uchar *q = raw + channels * x;
-            e[x] = (table[0][p[0]] + table[1][p[1]] + table[2][p[2]]) * (1.0f / 3.0f) - logTime;
+            e[x] = std::log(table[0][p[0]] + table[1][p[1]] + table[2][p[2]]) - logTime;
+            n[x] = NoiseBytes * 3.0f / float(std::max(1, p[0] + p[1] + p[2]));
             const int lo = std::min({q[0], q[1], q[2]});
             const int hi = std::max({q[0], q[1], q[2]});
             w[x] = lo >= WellLow && hi <= WellHigh ? 255 : 0;
@@ -104,9 +112,11 @@ void markDisagreement(const WorkFrame &a, const WorkFrame &b, double threshold, 
     for (int y = 0; y < both.rows; ++y) {
         const uchar *m = both.ptr<uchar>(y);
         const float *d = difference.ptr<float>(y);
+        const float *na = a.noise.ptr<float>(y);
+        const float *nb = b.noise.ptr<float>(y);
         uchar *out = motion.ptr<uchar>(y);
         for (int x = 0; x < both.cols; ++x)
-            if (m[x] && std::fabs(d[x] - bias) > threshold)
+            if (m[x] && std::fabs(d[x] - bias) > threshold + na[x] + nb[x])
                 out[x] = 255;
     }
 }
@@ -165,7 +175,7 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
     const cv::Size size(std::max(1, int(std::lround(full.width * scale))),
                         std::max(1, int(std::lround(full.height * scale))));
     float table[3][Levels];
-    logResponse(response, table);
+    responseTable(response, table);
     std::vector<WorkFrame> frames;
     for (int i = 0; i < count; ++i)
         frames.push_back(workFrame(images[size_t(i)], times[size_t(i)], table, size));
@@ -199,9 +209,9 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
     if (cv::countNonZero(motion) == 0)
         return false;
 
-    // Widened by two bands: the inner one stays whole, the outer one fades.
+    // Widened by four bands: the inner three stay whole, the outer one fades.
     cv::Mat region;
-    cv::dilate(motion, region, disc(2 * band));
+    cv::dilate(motion, region, disc(4 * band));
     cv::Mat labels, stats, centroids;
     const int found = cv::connectedComponentsWithStats(region, labels, stats, centroids, 8, CV_32S);
     std::vector<int> frameOf(size_t(found), 0);

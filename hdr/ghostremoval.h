@@ -35,10 +35,11 @@ struct GhostRegion
 // Each photo's log radiance (through the response, or a linear one when empty, minus the log of
 // its time) is compared, on a picture of about a megapixel, with the reference's and with its
 // exposure neighbour's where both are well exposed; the pair's median difference (what the
-// response gets wrong) is taken off first. Pixels off by more than the strength's threshold are
+// response gets wrong) is taken off first. Pixels off by more than the strength's threshold plus
+// a few bytes of noise (relative to the pixels' brightness, so dark photos must disagree more) are
 // motion; an opening drops noise and thin edges a sub-pixel misalignment leaves, a closing joins
 // the pieces of one mover, small regions are dropped, and the rest is widened so that the mover's
-// edge and shadow lie inside. The share falls from 255 to 0 over the widened band's outer half,
+// edge and shadow lie inside. The share falls from 255 to 0 over the widened band's outer quarter,
 // so no seam shows.
 //
 // Returns false, with choice empty, when nothing moved; then the merge is the one without.

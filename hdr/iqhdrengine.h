@@ -99,10 +99,11 @@ public:
     void setGhostRemoval(GhostStrength strength) { m_ghosts = strength; }
     GhostStrength ghostRemoval() const { return m_ghosts; }
     // Auto (the default): feature alignment where MTB's translations leave more than
-    // AutoResidual pixels of misfit somewhere in the frame.
+    // AutoResidual pixels of misfit somewhere in the frame. Whole-pixel shifts alone leave up to
+    // 0.7, and a still set's feature estimates wander by a few tenths more.
     void setAlignment(AlignMode mode) { m_align = mode; }
     AlignMode alignment() const { return m_align; }
-    static constexpr double AutoResidual = 1.0;
+    static constexpr double AutoResidual = 1.5;
 
 private:
     void report(Stage stage, int index = 0) const;

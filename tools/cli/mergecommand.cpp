@@ -156,7 +156,7 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
     const QCommandLineOption alignOption(
         "align",
         tr("translation: MTB shifts only; features: also turn and scale, for handheld brackets; auto "
-           "(default): features where the shifts leave more than a pixel of misfit."),
+           "(default): features where the shifts leave more than 1.5 pixels of misfit."),
         "MODE", "auto");
     parser.addOptions(
         {outputOption, radianceOption, quietOption, megapixelsOption, deghostOption, alignOption});
