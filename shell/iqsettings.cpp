@@ -10,6 +10,7 @@ namespace {
 const QString LastOpenTileDirKey = QStringLiteral("/app/lastOpenTileDir");
 const QString LastSaveDirKey = QStringLiteral("/app/lastSaveDir");
 const QString MaxMegapixelsKey = QStringLiteral("/app/maxMegapixels");
+const QString RemoveGhostsKey = QStringLiteral("/app/removeGhosts");
 } // namespace
 
 IQSettings *IQSettings::instance()
@@ -76,6 +77,17 @@ QString IQSettings::lastSaveDir() const
 void IQSettings::setLastSaveDir(const QString &folder)
 {
     setFolder(LastSaveDirKey, folder);
+}
+
+bool IQSettings::removeGhosts() const
+{
+    return m_settings->value(RemoveGhostsKey, false).toBool();
+}
+
+void IQSettings::setRemoveGhosts(bool on)
+{
+    m_settings->setValue(RemoveGhostsKey, on);
+    m_settings->sync();
 }
 
 double IQSettings::maxMegapixels(double fallback) const

@@ -7,6 +7,7 @@
 #include "testdata.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QImageWriter>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -97,6 +99,7 @@ private slots:
     void buttonsFollowTheSelection();
     void nextHandsSelectionToEngineInRowOrder();
     void addPhotosRemembersTheFolder();
+    void removeGhostsIsRememberedAndHandedToEngine();
 
 private:
     QTemporaryDir m_dir;
@@ -399,6 +402,43 @@ void TestPhotoSetPage::addPhotosRemembersTheFolder()
     QCOMPARE(frame.files().size(), 2);
     QVERIFY(frame.files().contains(m_photos[0]) && frame.files().contains(m_photos[1]));
     QVERIFY(frame.readerPool()->waitForDone(10000));
+}
+
+void TestPhotoSetPage::removeGhostsIsRememberedAndHandedToEngine()
+{
+    IQSettings::instance()->setRemoveGhosts(false);
+    IQHDREngine *engine = IQHDREngine::instance();
+    for (bool ticked : {true, false}) {
+        IQTilesFrame frame;
+        frame.resize(800, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto *box = frame.findChild<QCheckBox *>("removeGhostsCheck");
+        QVERIFY(box);
+        QCOMPARE(box->text(), QString("IDS_REMOVE_GHOSTS"));
+        // Each page starts as the last one was left.
+        QCOMPARE(box->isChecked(), !ticked);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(box->isChecked(), ticked);
+        QCOMPARE(IQSettings::instance()->removeGhosts(), ticked);
+        QCOMPARE(QSettings(IQSettings::instance()->fileName(), QSettings::IniFormat)
+                     .value("/app/removeGhosts")
+                     .toBool(),
+                 ticked);
+        if (ticked && qEnvironmentVariableIsSet("TVX_SCREENSHOT"))
+            frame.grab().save(qEnvironmentVariable("TVX_SCREENSHOT"));
+
+        engine->setGhostRemoval(ticked ? GhostStrength::Off : GhostStrength::High);
+        frame.addFiles(m_photos);
+        QListWidget *list = tileList(&frame);
+        clickRow(list, 0);
+        clickRow(list, 2, Qt::ShiftModifier);
+        QTest::mouseClick(frame.findChild<QPushButton *>("nextButn"), Qt::LeftButton);
+        QCOMPARE(int(engine->ghostRemoval()), int(ticked ? GhostStrength::Medium : GhostStrength::Off));
+        engine->clear();
+        QVERIFY(frame.readerPool()->waitForDone(10000));
+    }
+    QCOMPARE(int(engine->ghostRemoval()), int(GhostStrength::Off));
 }
 
 QTEST_MAIN(TestPhotoSetPage)
