@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int WorkSide = 2000;
-constexpr int Features = 5000;
+constexpr int Features = 3000;
 constexpr int MinInliers = 20;
 constexpr double RansacPixels = 1.5; // at the working scale
 constexpr double MaxScaleChange = 0.1;
@@ -144,8 +144,8 @@ cv::Rect commonCrop(const std::vector<FeatureTransform> &transforms, cv::Size si
     for (const FeatureTransform &t : transforms) {
         if (t.identity)
             continue;
-        // The pixel (x, y) of the reference's frame reads the picture at inverse (x, y), which must
-        // lie a pixel inside it for the cubic kernel.
+        // The pixel (x, y) of the reference's frame reads the picture at inverse (x, y), which is
+        // kept a pixel inside it so that no edge pixel is repeated into the crop.
         cv::Matx23d inverse;
         cv::invertAffineTransform(t.toReference, inverse);
         const double limits[2][2] = {{1.0, size.width - 2.0}, {1.0, size.height - 2.0}};
@@ -211,7 +211,7 @@ bool warpToReference(const std::vector<cv::Mat> &src, const std::vector<FeatureT
         cv::Matx23d moved = t.toReference;
         moved(0, 2) -= area.x;
         moved(1, 2) -= area.y;
-        cv::warpAffine(src[i], dst[i], moved, area.size(), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+        cv::warpAffine(src[i], dst[i], moved, area.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     }
     return true;
 }

@@ -42,10 +42,10 @@ std::vector<FeatureTransform> estimateFeatureTransforms(const std::vector<cv::Ma
 double transformDistance(const cv::Matx23d &transform, cv::Point2d shift, cv::Size size);
 
 // The largest axis-aligned rectangle of the reference's frame that every transformed picture
-// covers (with a pixel to spare for the interpolation); empty when there is none.
+// covers (with a pixel to spare at each edge); empty when there is none.
 cv::Rect commonCrop(const std::vector<FeatureTransform> &transforms, cv::Size size);
 
-// Warps the pictures into the reference's frame (cubic interpolation) and crops them to
+// Warps the pictures into the reference's frame (bilinear interpolation) and crops them to
 // commonCrop; identity pictures are only cropped. Returns false, with dst empty, when the crop is
 // empty.
 bool warpToReference(const std::vector<cv::Mat> &src, const std::vector<FeatureTransform> &transforms,

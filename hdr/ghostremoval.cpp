@@ -121,6 +121,15 @@ void markDisagreement(const WorkFrame &a, const WorkFrame &b, double threshold, 
     }
 }
 
+// Dilation by a disc of the radius, through the distance transform: a large disc's dilation
+// costs its area per pixel, this the same at any radius.
+void widen(const cv::Mat &mask, cv::Mat &out, int radius)
+{
+    cv::Mat distance;
+    cv::distanceTransform(mask == 0, distance, cv::DIST_L2, cv::DIST_MASK_5);
+    out = distance <= float(radius);
+}
+
 cv::Mat disc(int radius)
 {
     return cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * radius + 1, 2 * radius + 1));
@@ -171,9 +180,10 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
     if (reference < 0 || reference >= count)
         reference = count / 2;
 
-    const double scale = std::min(1.0, std::sqrt(WorkPixels / double(full.area())));
-    const cv::Size size(std::max(1, int(std::lround(full.width * scale))),
-                        std::max(1, int(std::lround(full.height * scale))));
+    // A whole factor: the library's area averaging takes its fast path when it divides the size.
+    const int factor = std::max(1, int(std::ceil(std::sqrt(double(full.area()) / WorkPixels))));
+    const double scale = 1.0 / factor;
+    const cv::Size size(std::max(1, full.width / factor), std::max(1, full.height / factor));
     float table[3][Levels];
     responseTable(response, table);
     std::vector<WorkFrame> frames;
@@ -211,7 +221,7 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
 
     // Widened by four bands: the inner three stay whole, the outer one fades.
     cv::Mat region;
-    cv::dilate(motion, region, disc(4 * band));
+    widen(motion, region, 4 * band);
     cv::Mat labels, stats, centroids;
     const int found = cv::connectedComponentsWithStats(region, labels, stats, centroids, 8, CV_32S);
     std::vector<int> frameOf(size_t(found), 0);
@@ -263,16 +273,38 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
     }
     // The eroded region blurred by a kernel of the band's radius stays inside the region.
     cv::Mat core, shareSmall;
-    cv::erode(region, core, disc(band));
+    cv::Mat outside = region == 0;
+    widen(outside, core, band);
+    cv::bitwise_not(core, core);
     cv::GaussianBlur(core, shareSmall, cv::Size(2 * band + 1, 2 * band + 1), band / 2.0);
     shareSmall.setTo(0, region == 0);
 
     if (size == full) {
         choice.frame = frameSmall;
         choice.share = shareSmall;
-    } else {
-        cv::resize(frameSmall, choice.frame, full, 0, 0, cv::INTER_NEAREST);
-        cv::resize(shareSmall, choice.share, full, 0, 0, cv::INTER_LINEAR);
+        return true;
+    }
+    // Scaled up only over the regions' boxes (as cv::resize maps pixel centres): the rest of a
+    // 24-megapixel map stays 0 at the cost of clearing it.
+    choice.frame = cv::Mat::zeros(full, CV_8U);
+    choice.share = cv::Mat::zeros(full, CV_8U);
+    const double sx = double(size.width) / full.width, sy = double(size.height) / full.height;
+    for (int l = 1; l < found; ++l) {
+        const cv::Rect box(stats.at<int>(l, cv::CC_STAT_LEFT) - 1, stats.at<int>(l, cv::CC_STAT_TOP) - 1,
+                           stats.at<int>(l, cv::CC_STAT_WIDTH) + 2, stats.at<int>(l, cv::CC_STAT_HEIGHT) + 2);
+        const cv::Rect area =
+            cv::Rect(int(std::floor(box.x / sx)), int(std::floor(box.y / sy)),
+                     int(std::ceil(box.width / sx)) + 1, int(std::ceil(box.height / sy)) + 1) &
+            cv::Rect(cv::Point(), full);
+        if (area.empty())
+            continue;
+        // Full-size pixel (x, y) of the area reads the small map at ((x + area.x + 0.5) sx - 0.5, ...).
+        const cv::Matx23d toSmall(sx, 0, (area.x + 0.5) * sx - 0.5, 0, sy, (area.y + 0.5) * sy - 0.5);
+        cv::Mat frameArea = choice.frame(area), shareArea = choice.share(area);
+        cv::warpAffine(frameSmall, frameArea, toSmall, area.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_REPLICATE);
+        cv::warpAffine(shareSmall, shareArea, toSmall, area.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_REPLICATE);
     }
     return true;
 }

@@ -137,7 +137,12 @@ void mergeRows(const std::vector<cv::Mat> &images, const float *weight, const fl
             dst[3 * x] = sum0 * inverse;
             dst[3 * x + 1] = sum1 * inverse;
             dst[3 * x + 2] = sum2 * inverse;
-            if (share && share[x] != 0 && chosen[x] < count) {
+        }
+        // Apart from the loop above, which stays as it is for the pixels no region touches.
+        if (share) {
+            for (int x = 0; x < cols; ++x) {
+                if (share[x] == 0 || chosen[x] >= count)
+                    continue;
                 // The chosen photo's own log radiance, mixed in by the share.
                 const float a = float(share[x]) * (1.0f / 255.0f);
                 const uchar *p = rows[chosen[x]] + 3 * x;
