@@ -11,8 +11,10 @@
 namespace {
 
 constexpr int WorkSide = 2000;
-constexpr int Features = 3000;
+constexpr int Features = 5000;
+constexpr int FineOctave = 1; // the picture and the level below it
 constexpr int MinInliers = 20;
+constexpr int MinFineInliers = 100;
 constexpr double RansacPixels = 1.5; // at the working scale
 constexpr double MaxScaleChange = 0.1;
 constexpr double MaxTurnDegrees = 10.0;
@@ -57,10 +59,14 @@ bool link(const Keyed &from, const Keyed &to, cv::Matx23d &transform, int &inlie
     std::vector<std::vector<cv::DMatch>> pairs;
     matcher.knnMatch(from.descriptors, to.descriptors, pairs, 2);
     std::vector<cv::Point2f> a, b;
+    std::vector<bool> fine;
     for (const auto &pair : pairs) {
         if (pair.size() == 2 && pair[0].distance < 0.8f * pair[1].distance) {
-            a.push_back(from.points[size_t(pair[0].queryIdx)].pt);
-            b.push_back(to.points[size_t(pair[0].trainIdx)].pt);
+            const cv::KeyPoint &p = from.points[size_t(pair[0].queryIdx)];
+            const cv::KeyPoint &q = to.points[size_t(pair[0].trainIdx)];
+            a.push_back(p.pt);
+            b.push_back(q.pt);
+            fine.push_back(p.octave <= FineOctave && q.octave <= FineOctave);
         }
     }
     if (int(a.size()) < MinInliers)
@@ -71,6 +77,23 @@ bool link(const Keyed &from, const Keyed &to, cv::Matx23d &transform, int &inlie
         return false;
     inliers = cv::countNonZero(mask);
     transform = cv::Matx23d(fit);
+    // Corners found on the coarse levels of the pyramid are placed a level's pixel apart; the fit is
+    // refined on the inliers of the finest levels where they are many and most of the inliers (a
+    // few, as in a dark photo, tilt the fit more than the coarse ones blur it).
+    std::vector<cv::Point2f> fineA, fineB;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (mask[i] && fine[i]) {
+            fineA.push_back(a[i]);
+            fineB.push_back(b[i]);
+        }
+    }
+    if (int(fineA.size()) >= std::max(MinFineInliers, inliers / 2)) {
+        std::vector<uchar> fineMask;
+        cv::Mat refit = cv::estimateAffinePartial2D(fineA, fineB, fineMask, cv::RANSAC, RansacPixels / 2,
+                                                    2000, 0.999, 50);
+        if (!refit.empty())
+            transform = cv::Matx23d(refit);
+    }
     const double scale = std::hypot(transform(0, 0), transform(1, 0));
     const double turn = std::atan2(transform(1, 0), transform(0, 0)) * 180.0 / CV_PI;
     return inliers >= MinInliers && std::fabs(scale - 1.0) <= MaxScaleChange &&
