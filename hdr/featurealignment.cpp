@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int WorkSide = 2000;
+constexpr int MinSide = 64;
 constexpr int Features = 5000;
 constexpr int FineOctave = 1; // the picture and the level below it
 constexpr int MinInliers = 20;
@@ -34,8 +35,13 @@ Keyed detect(const cv::Mat &image, double scale)
     // Equalised, a dark and a bright exposure of one scene have like corners.
     cv::equalizeHist(grey, grey);
     Keyed keyed;
-    cv::Ptr<cv::ORB> orb = cv::ORB::create(Features);
-    orb->detectAndCompute(grey, cv::noArray(), keyed.points, keyed.descriptors);
+    // Runs on a worker thread, where an exception would end the program: no features instead.
+    try {
+        cv::Ptr<cv::ORB> orb = cv::ORB::create(Features);
+        orb->detectAndCompute(grey, cv::noArray(), keyed.points, keyed.descriptors);
+    } catch (const cv::Exception &) {
+        keyed = Keyed();
+    }
     return keyed;
 }
 
@@ -106,7 +112,8 @@ std::vector<FeatureTransform> estimateFeatureTransforms(const std::vector<cv::Ma
 {
     const int count = int(src.size());
     std::vector<FeatureTransform> out(static_cast<size_t>(count));
-    if (count < 2)
+    // ORB's patches (31 pixels) need room: a strip or a thumbnail has nothing to match.
+    if (count < 2 || std::min(src.front().cols, src.front().rows) < MinSide)
         return out;
     if (reference < 0 || reference >= count)
         reference = count / 2;

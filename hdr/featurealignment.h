@@ -34,7 +34,8 @@ constexpr double IdentityTolerance = 0.5;
 // reference, the similarity fitted with RANSAC and refined on its inliers, and chained towards
 // the reference. A link with too few inliers or an implausible fit (scale off by more than 10 %,
 // a turn of more than 10 degrees) fails; the picture then takes its neighbour's transform.
-// src: 8-bit B, G, R pictures of one size, in exposure order.
+// Pictures shorter than 64 pixels on a side stay where they are. src: 8-bit B, G, R pictures of one
+// size, in exposure order.
 std::vector<FeatureTransform> estimateFeatureTransforms(const std::vector<cv::Mat> &src, int reference);
 
 // Largest distance, over the frame's corners, between where the transform and where a plain

@@ -315,12 +315,26 @@ bool IQHDREngine::alignByFeatures(const IQExposureSet &set, const std::vector<Fr
     // The translations' misfit: how far, somewhere in the frame, they leave a point from where the
     // features put it. Links that failed say nothing.
     double residual = 0.0;
+    std::vector<double> misfits;
     for (size_t i = 0; i < transforms.size(); ++i) {
         const FeatureTransform &t = transforms[i];
         const cv::Point2d shift = i < shifts.size() ? cv::Point2d(shifts[i].applied) : cv::Point2d();
-        const double misfit = transformDistance(t.toReference, shift, size);
+        misfits.push_back(transformDistance(t.toReference, shift, size));
         if (t.found)
-            residual = std::max(residual, misfit);
+            residual = std::max(residual, misfits.back());
+    }
+    const bool allIdentity = std::all_of(transforms.begin(), transforms.end(),
+                                         [](const FeatureTransform &t) { return t.identity; });
+    const bool wanted = m_align == AlignMode::Features || residual > AutoResidual;
+    if (!wanted || allIdentity) {
+        // A set the translations align says no more than it always did.
+        if (m_align == AlignMode::Features)
+            note(QString("Alignment: no photo is moved by half a pixel or more; translations kept"));
+        return true;
+    }
+    for (size_t i = 0; i < transforms.size(); ++i) {
+        const FeatureTransform &t = transforms[i];
+        const double misfit = misfits[i];
         const double turn = std::atan2(t.toReference(1, 0), t.toReference(0, 0)) * 180.0 / CV_PI;
         const double scale = std::hypot(t.toReference(0, 0), t.toReference(1, 0));
         note(QString("Features of photo %1 (%2 s): shift (%3, %4), turn %5 deg, scale %6; %7 %8; "
@@ -336,13 +350,6 @@ bool IQHDREngine::alignByFeatures(const IQExposureSet &set, const std::vector<Fr
                       : t.found                 ? "matches"
                                                 : "matches, link failed: takes its neighbour's")
                  .arg(misfit, 0, 'f', 2));
-    }
-    const bool allIdentity = std::all_of(transforms.begin(), transforms.end(),
-                                         [](const FeatureTransform &t) { return t.identity; });
-    const bool wanted = m_align == AlignMode::Features || residual > AutoResidual;
-    if (!wanted || allIdentity) {
-        note(QString("Alignment: translations kept (largest misfit %1 px)").arg(residual, 0, 'f', 2));
-        return true;
     }
     std::vector<cv::Mat> warped;
     cv::Rect crop;

@@ -111,8 +111,9 @@ private:
     void warn(const QString &line) const;
     // The calibrated response where it passes its checks; else one recovered from samples chosen
     // for the purpose where that one passes; else an empty (linear) response, with a warning.
-    // Feature alignment in place of aligned, when the mode asks for it; false when the warped
-    // pictures have no area in common.
+    // Feature alignment in place of aligned, when the mode asks for it, with a note per photo
+    // (its similarity and the translation's misfit); false when the warped pictures have no area
+    // in common.
     bool alignByFeatures(const IQExposureSet &set, const std::vector<FrameShift> &shifts,
                          std::vector<cv::Mat> &aligned, bool *used);
     cv::Mat soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,

@@ -126,7 +126,9 @@ void TestFeatureAlignment::tripodStaysUnwarped()
     const cv::Mat translation = engineMap(files, AlignMode::Translation);
     const cv::Mat automatic = engineMap(files, AlignMode::Auto, &notes);
     QVERIFY(!translation.empty());
-    QVERIFY2(!notes.filter("translations kept").isEmpty(), qPrintable(notes.join('\n')));
+    // Kept translations say nothing more than they always did.
+    QVERIFY2(notes.filter(QRegularExpression("^(Features|Alignment)")).isEmpty(),
+             qPrintable(notes.join('\n')));
     if (stillFrames)
         QVERIFY2(notes.filter(QRegularExpression("^Shift of photo .*: \\(0, 0\\)")).size() == files.size(),
                  qPrintable(notes.join('\n')));
