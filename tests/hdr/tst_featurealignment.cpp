@@ -2,6 +2,7 @@
 #include "hdrtestdata.h"
 #include "iqhdrengine.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <opencv2/imgproc.hpp>
 
@@ -51,12 +52,28 @@ cv::Mat engineMap(const QStringList &files, AlignMode mode, QStringList *notes =
 Q_DECLARE_METATYPE(cv::Point2d)
 Q_DECLARE_METATYPE(cv::Rect)
 
+// The 99th percentile of the grey picture's gradient: the strongest edges, which doubling
+// spreads and weakens.
+double sharpness(const cv::Mat &bgr)
+{
+    cv::Mat grey, gx, gy, magnitude;
+    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+    cv::Sobel(grey, gx, CV_32F, 1, 0);
+    cv::Sobel(grey, gy, CV_32F, 0, 1);
+    cv::magnitude(gx, gy, magnitude);
+    std::vector<float> values(magnitude.begin<float>(), magnitude.end<float>());
+    auto at = values.begin() + std::ptrdiff_t(values.size() * 99 / 100);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
 class TestFeatureAlignment : public QObject
 {
     Q_OBJECT
 
 private slots:
     void handheldPutBack();
+    void engineWarpsAHandheldSet();
     void tripodStaysUnwarped_data();
     void tripodStaysUnwarped();
     void commonCropOfShifts_data();
@@ -98,6 +115,51 @@ void TestFeatureAlignment::handheldPutBack()
     const cv::Point2d left = cv::phaseCorrelate(equalisedGrey(warped[0]), equalisedGrey(warped[1]));
     qInfo("phase correlation of the put-back picture with the reference: (%.3f, %.3f) px", left.x, left.y);
     QVERIFY(cv::norm(left) <= 0.5);
+}
+
+void TestFeatureAlignment::engineWarpsAHandheldSet()
+{
+    TVX_REQUIRE_TESTDATA("brackets/ghost");
+    // The ghost set with its middle photo turned by 1 degree and shifted by (7, -4), as from a hand.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList files;
+    const QStringList sources = bracketFiles("ghost");
+    for (int i = 0; i < sources.size(); ++i) {
+        cv::Mat photo = loadBgr(sources.at(i));
+        if (i == 1) {
+            cv::Matx23d moved = cv::Matx23d(
+                cv::getRotationMatrix2D(cv::Point2f(photo.cols / 2.0f, photo.rows / 2.0f), 1.0, 1.0));
+            moved(0, 2) += 7.0;
+            moved(1, 2) -= 4.0;
+            cv::warpAffine(photo, photo, moved, photo.size(), cv::INTER_CUBIC, cv::BORDER_REFLECT);
+        }
+        files << dir.filePath(QString("photo%1.png").arg(i));
+        QVERIFY(matToQImage(photo).save(files.last()));
+    }
+    QStringList notes;
+    IQHDREngine engine;
+    engine.setNoteObserver([&](const QString &line, bool) { notes.append(line); });
+    engine.setFiles(files);
+    QCOMPARE(engine.createHDR(), int(IQHDREngine::Success));
+    QVERIFY2(!notes.filter("Alignment: features used").isEmpty(), qPrintable(notes.join('\n')));
+    QVERIFY(engine.hdr().cols < 900 && engine.hdr().rows < 600);
+    const QImage automatic = engine.toneMap();
+
+    IQHDREngine translated;
+    translated.setAlignment(AlignMode::Translation);
+    translated.setFiles(files);
+    QCOMPARE(translated.createHDR(), int(IQHDREngine::Success));
+    const QImage shifted = translated.toneMap();
+    const auto bgr = [](const QImage &picture) {
+        return qImageToMat(picture.convertToFormat(QImage::Format_RGB888), true);
+    };
+    // Doubled edges of the translation-only merge are single and sharp again.
+    const double sharp = sharpness(bgr(automatic)), doubled = sharpness(bgr(shifted));
+    qInfo(
+        "strongest edges (99th percentile of the gradient): %.1f with features, %.1f with translations only",
+        sharp, doubled);
+    QVERIFY(sharp > 1.1 * doubled);
 }
 
 void TestFeatureAlignment::tripodStaysUnwarped_data()
