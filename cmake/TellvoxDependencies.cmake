@@ -6,8 +6,8 @@ find_package(PkgConfig REQUIRED)
 
 # OpenCV: Debian's per-module -dev packages ship headers and libraries but no CMake
 # package (that comes only with the large libopencv-dev), so fall back to a plain search.
-find_package(OpenCV 4 QUIET COMPONENTS core imgproc photo imgcodecs)
-foreach(module core imgproc photo imgcodecs)
+find_package(OpenCV 4 QUIET COMPONENTS core imgproc photo imgcodecs features2d calib3d)
+foreach(module core imgproc photo imgcodecs features2d calib3d)
   if(NOT TARGET tvx::opencv_${module})
     add_library(tvx::opencv_${module} INTERFACE IMPORTED)
     if(OpenCV_FOUND)

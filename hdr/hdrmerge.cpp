@@ -97,7 +97,7 @@ bool guardedWeights(const std::vector<const uchar *> &pixels, const float *weigh
 // subtracts them; weight the triangle weight of a byte. With a guard, pixels that clipped photos
 // would decide take the weights of guardedWeights instead.
 void mergeRows(const std::vector<cv::Mat> &images, const float *weight, const float *logTerms, cv::Mat &out,
-               int rowBegin, int rowEnd, const ClipGuard *guard)
+               int rowBegin, int rowEnd, const ClipGuard *guard, const FrameChoice *choice)
 {
     const size_t count = images.size();
     const int cols = out.cols;
@@ -110,6 +110,8 @@ void mergeRows(const std::vector<cv::Mat> &images, const float *weight, const fl
         for (size_t i = 0; i < count; ++i)
             rows[i] = images[i].ptr<uchar>(y);
         float *dst = out.ptr<float>(y);
+        const uchar *chosen = choice ? choice->frame.ptr<uchar>(y) : nullptr;
+        const uchar *share = choice ? choice->share.ptr<uchar>(y) : nullptr;
         for (int x = 0; x < cols; ++x) {
             bool useGuarded = false;
             if (guard) {
@@ -140,6 +142,20 @@ void mergeRows(const std::vector<cv::Mat> &images, const float *weight, const fl
             dst[3 * x + 1] = sum1 * inverse;
             dst[3 * x + 2] = sum2 * inverse;
         }
+        // Apart from the loop above, which stays as it is for the pixels no region touches.
+        if (share) {
+            for (int x = 0; x < cols; ++x) {
+                if (share[x] == 0 || chosen[x] >= count)
+                    continue;
+                // The chosen photo's own log radiance, mixed in by the share.
+                const float a = float(share[x]) * (1.0f / 255.0f);
+                const uchar *p = rows[chosen[x]] + 3 * x;
+                const float *terms = logTerms + size_t(chosen[x]) * 3 * Levels;
+                dst[3 * x] += a * (terms[3 * p[0]] - dst[3 * x]);
+                dst[3 * x + 1] += a * (terms[3 * p[1] + 1] - dst[3 * x + 1]);
+                dst[3 * x + 2] += a * (terms[3 * p[2] + 2] - dst[3 * x + 2]);
+            }
+        }
         cv::hal::exp32f(dst, dst, 3 * cols);
     }
 }
@@ -159,7 +175,8 @@ bool calibrateDebevec(const std::vector<cv::Mat> &images, const std::vector<floa
 }
 
 void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<float> &times,
-                       const cv::Mat &response, cv::Mat &hdr, ClippedPhotos clipped)
+                       const cv::Mat &response, cv::Mat &hdr, ClippedPhotos clipped,
+                       const FrameChoice *choice)
 {
     if (!debevecMergeSplittable(images, times, response) || images.front().channels() != 3) {
         // The library call raises its own error for what it refuses.
@@ -189,10 +206,14 @@ void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<flo
     guard.shortest = size_t(std::min_element(times.begin(), times.end()) - times.begin());
     guard.longest = size_t(std::max_element(times.begin(), times.end()) - times.begin());
     const ClipGuard *guarding = clipped == ClippedPhotos::Distrusted ? &guard : nullptr;
+    const cv::Size size = images.front().size();
+    if (choice && (choice->frame.size() != size || choice->share.size() != size ||
+                   choice->frame.type() != CV_8UC1 || choice->share.type() != CV_8UC1))
+        choice = nullptr;
 
     cv::Mat result(images.front().size(), CV_32FC3);
     tvx::forEachRowBand(result.rows, FusedBandRows, [&](int, int rowBegin, int rowEnd) {
-        mergeRows(images, weight, logTerms.data(), result, rowBegin, rowEnd, guarding);
+        mergeRows(images, weight, logTerms.data(), result, rowBegin, rowEnd, guarding, choice);
     });
     hdr = result;
 }

@@ -32,9 +32,21 @@ enum class ClippedPhotos
     Weighted,  // as the library weighs them
     Distrusted // as above
 };
+// Per-pixel choice of one photo, for regions where the photos disagree (something moved). frame:
+// CV_8U, the index of the photo that decides the pixel; share: CV_8U, how far it decides it (0:
+// not at all, the merge as without a choice; 255: alone; between: the log radiance is mixed
+// linearly, for feathered edges). Both of the pictures' size.
+struct FrameChoice
+{
+    cv::Mat frame;
+    cv::Mat share;
+};
+
+// choice, when given, overrides the merge in the pixels where its share is not 0; the others keep
+// their bytes.
 void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<float> &times,
-                       const cv::Mat &response, cv::Mat &hdr,
-                       ClippedPhotos clipped = ClippedPhotos::Weighted);
+                       const cv::Mat &response, cv::Mat &hdr, ClippedPhotos clipped = ClippedPhotos::Weighted,
+                       const FrameChoice *choice = nullptr);
 
 // True for sets the merge can split into bands of rows without changing the library's result or
 // its errors: equal counts, sizes and 8-bit types, and a response that is empty or 256 x 1 of the

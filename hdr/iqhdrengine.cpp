@@ -360,7 +360,7 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
     std::vector<cv::Mat> aligned;
     std::vector<FrameShift> shifts;
     bool overlap = true;
-    if (m_align)
+    if (m_align != AlignMode::None)
         overlap = alignExposures(set.images, set.referenceIndex, aligned, shifts);
     else {
         note(QStringLiteral("Not aligned: alignment is off"));
@@ -378,15 +378,18 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
                  .arg(shift.found.y)
                  .arg(100.0 * shift.mismatch, 0, 'f', 1));
     }
+    bool warped = false;
+    const bool covered = alignByFeatures(set, shifts, aligned, &warped);
     // Unshifted pictures live on in aligned; the sources of shifted ones are done with.
     set.images.clear();
-    if (!overlap)
+    if (warped ? !covered : !overlap)
         return NoCommonArea;
     // A set that passes every check keeps the merge it always had, to the byte; one that trips a
     // check (a shift, the response) is merged without letting clipped photos decide a pixel.
-    m_setTrippedChecks = std::any_of(shifts.begin(), shifts.end(), [](const FrameShift &shift) {
-        return shift.verdict == ShiftVerdict::Chained || shift.verdict == ShiftVerdict::Rejected;
-    });
+    m_setTrippedChecks =
+        warped || std::any_of(shifts.begin(), shifts.end(), [](const FrameShift &shift) {
+            return shift.verdict == ShiftVerdict::Chained || shift.verdict == ShiftVerdict::Rejected;
+        });
 
     cv::Mat response;
     if (!set.estimateMode) {
@@ -404,9 +407,90 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
             m_setTrippedChecks = true;
     }
 
+    m_choice = FrameChoice();
+    if (m_ghosts != GhostStrength::Off) {
+        std::vector<GhostRegion> regions;
+        if (findGhosts(aligned, set.times, response, set.referenceIndex, m_ghosts, m_choice, &regions)) {
+            for (const GhostRegion &region : regions) {
+                note(QString("Ghost: region at (%1, %2) %3 x %4 (%5 % of the picture) from photo %6")
+                         .arg(region.bounds.x)
+                         .arg(region.bounds.y)
+                         .arg(region.bounds.width)
+                         .arg(region.bounds.height)
+                         .arg(100.0 * region.area, 0, 'f', 1)
+                         .arg(region.frame + 1));
+            }
+        } else {
+            note(QString("Ghost: nothing moved (%1)").arg(ghostStrengthName(m_ghosts)));
+        }
+    }
+
     report(Stage::Merging);
     m_merge(aligned, set.times, response, m_hdr);
+    m_choice = FrameChoice();
     return Success;
+}
+
+bool IQHDREngine::alignByFeatures(const IQExposureSet &set, const std::vector<FrameShift> &shifts,
+                                  std::vector<cv::Mat> &aligned, bool *used)
+{
+    *used = false;
+    if (m_align == AlignMode::Translation || m_align == AlignMode::None || set.images.size() < 2)
+        return true;
+    const cv::Size size = set.images.front().size();
+    const std::vector<FeatureTransform> transforms =
+        estimateFeatureTransforms(set.images, set.referenceIndex);
+    // The translations' misfit: how far, somewhere in the frame, they leave a point from where the
+    // features put it. Links that failed say nothing.
+    double residual = 0.0;
+    std::vector<double> misfits;
+    for (size_t i = 0; i < transforms.size(); ++i) {
+        const FeatureTransform &t = transforms[i];
+        const cv::Point2d shift = i < shifts.size() ? cv::Point2d(shifts[i].applied) : cv::Point2d();
+        misfits.push_back(transformDistance(t.toReference, shift, size));
+        if (t.found)
+            residual = std::max(residual, misfits.back());
+    }
+    const bool allIdentity = std::all_of(transforms.begin(), transforms.end(),
+                                         [](const FeatureTransform &t) { return t.identity; });
+    const bool wanted = m_align == AlignMode::Features || residual > AutoResidual;
+    if (!wanted || allIdentity) {
+        // A set the translations align says no more than it always did.
+        if (m_align == AlignMode::Features)
+            note(QString("Alignment: no photo is moved by half a pixel or more; translations kept"));
+        return true;
+    }
+    for (size_t i = 0; i < transforms.size(); ++i) {
+        const FeatureTransform &t = transforms[i];
+        const double misfit = misfits[i];
+        const double turn = std::atan2(t.toReference(1, 0), t.toReference(0, 0)) * 180.0 / CV_PI;
+        const double scale = std::hypot(t.toReference(0, 0), t.toReference(1, 0));
+        note(QString("Features of photo %1 (%2 s): shift (%3, %4), turn %5 deg, scale %6; %7 %8; "
+                     "translation misfit %9 px")
+                 .arg(i + 1)
+                 .arg(double(set.times[i]))
+                 .arg(t.toReference(0, 2), 0, 'f', 2)
+                 .arg(t.toReference(1, 2), 0, 'f', 2)
+                 .arg(turn, 0, 'f', 3)
+                 .arg(scale, 0, 'f', 4)
+                 .arg(t.matches)
+                 .arg(t.matches == 0 && t.found ? "reference or none"
+                      : t.found                 ? "matches"
+                                                : "matches, link failed: takes its neighbour's")
+                 .arg(misfit, 0, 'f', 2));
+    }
+    std::vector<cv::Mat> warped;
+    cv::Rect crop;
+    const bool covered = warpToReference(set.images, transforms, warped, &crop);
+    note(QString("Alignment: features used (largest misfit of the translations %1 px); crop (%2, %3) %4 x %5")
+             .arg(residual, 0, 'f', 2)
+             .arg(crop.x)
+             .arg(crop.y)
+             .arg(crop.width)
+             .arg(crop.height));
+    *used = true;
+    aligned = std::move(warped);
+    return covered;
 }
 
 QImage IQHDREngine::toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt)
@@ -452,7 +536,8 @@ void IQHDREngine::setMergeStage(MergeStage stage)
                                         const cv::Mat &response, cv::Mat &hdr) {
                           mergeDebevecFused(aligned, times, response, hdr,
                                             m_setTrippedChecks ? ClippedPhotos::Distrusted
-                                                               : ClippedPhotos::Weighted);
+                                                               : ClippedPhotos::Weighted,
+                                            m_choice.frame.empty() ? nullptr : &m_choice);
                       });
 }
 

@@ -1,6 +1,9 @@
 #ifndef IQHDRENGINE_H
 #define IQHDRENGINE_H
 
+#include "exposurealignment.h"
+#include "featurealignment.h"
+#include "ghostremoval.h"
 #include "iqexposureitem.h"
 #include "iqexposureset.h"
 #include "tonemapping.h"
@@ -69,9 +72,6 @@ public:
     // held them; ignored unless there is one for every photo. Cleared by setFiles and clear.
     void setExposureTimes(const QVector<double> &seconds);
     const QVector<double> &exposureTimes() const { return m_givenTimes; }
-    // Whether createHDR aligns the photos (the default); a set shot from a tripod may skip it.
-    void setAlignment(bool align) { m_align = align; }
-    bool alignment() const { return m_align; }
     // Success, ReadFailed, SizeMismatch, NoCommonArea, NotEnoughMemory or Cancelled. Returns Success
     // at once while a map is computed.
     int createHDR();
@@ -109,12 +109,29 @@ public:
     void setMergeStage(MergeStage stage);
     void setToneMapStage(ToneMapStage stage);
 
+    // Regions where the photos disagree (something moved) come from one photo each; Off (the
+    // default) merges every pixel from all of them. Applies to the default merge stage.
+    void setGhostRemoval(GhostStrength strength) { m_ghosts = strength; }
+    GhostStrength ghostRemoval() const { return m_ghosts; }
+    // Auto (the default): feature alignment where MTB's translations leave more than
+    // AutoResidual pixels of misfit somewhere in the frame. None: no alignment at all (a set shot
+    // from a tripod may skip it). Whole-pixel shifts alone leave up to
+    // 0.7, and a still set's feature estimates wander by a few tenths more.
+    void setAlignment(AlignMode mode) { m_align = mode; }
+    AlignMode alignment() const { return m_align; }
+    static constexpr double AutoResidual = 1.5;
+
 private:
     void report(Stage stage, int index = 0) const;
     void note(const QString &line) const;
     void warn(const QString &line) const;
     // The calibrated response where it passes its checks; else one recovered from samples chosen
     // for the purpose where that one passes; else an empty (linear) response, with a warning.
+    // Feature alignment in place of aligned, when the mode asks for it, with a note per photo
+    // (its similarity and the translation's misfit); false when the warped pictures have no area
+    // in common.
+    bool alignByFeatures(const IQExposureSet &set, const std::vector<FrameShift> &shifts,
+                         std::vector<cv::Mat> &aligned, bool *used);
     cv::Mat soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
                           const cv::Mat &response) const;
 
@@ -124,7 +141,6 @@ private:
 
     QVector<IQExposureItem> m_items;
     QVector<double> m_givenTimes;
-    bool m_align = true;
     cv::Mat m_hdr;
     bool m_computed = false;
     QString m_readError;
@@ -134,6 +150,9 @@ private:
     MergeStage m_merge;
     bool m_setTrippedChecks = false; // of the set being merged
     ToneMapStage m_toneMap;
+    GhostStrength m_ghosts = GhostStrength::Off;
+    AlignMode m_align = AlignMode::Auto;
+    FrameChoice m_choice; // of the set being merged; empty when nothing moved
 };
 
 #endif // IQHDRENGINE_H

@@ -12,6 +12,7 @@ const QString LastSaveDirKey = QStringLiteral("/app/lastSaveDir");
 const QString MaxMegapixelsKey = QStringLiteral("/app/maxMegapixels");
 const QString JpegQualityKey = QStringLiteral("/app/jpegQuality");
 constexpr int DefaultJpegQuality = 95;
+const QString RemoveGhostsKey = QStringLiteral("/app/removeGhosts");
 } // namespace
 
 IQSettings *IQSettings::instance()
@@ -78,6 +79,17 @@ QString IQSettings::lastSaveDir() const
 void IQSettings::setLastSaveDir(const QString &folder)
 {
     setFolder(LastSaveDirKey, folder);
+}
+
+bool IQSettings::removeGhosts() const
+{
+    return m_settings->value(RemoveGhostsKey, false).toBool();
+}
+
+void IQSettings::setRemoveGhosts(bool on)
+{
+    m_settings->setValue(RemoveGhostsKey, on);
+    m_settings->sync();
 }
 
 double IQSettings::maxMegapixels(double fallback) const

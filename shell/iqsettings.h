@@ -22,6 +22,10 @@ public:
 
     QString fileName() const;
 
+    // Whether the photo-set page's "Remove ghosts" is ticked: "/app/removeGhosts", off by default.
+    bool removeGhosts() const;
+    void setRemoveGhosts(bool on);
+
     // The largest photo the program decodes, in megapixels: "/app/maxMegapixels", edited by
     // hand; fallback when the entry is missing, not a number or not positive.
     double maxMegapixels(double fallback) const;

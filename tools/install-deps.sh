@@ -11,6 +11,7 @@ apt-get install -y -q --no-install-recommends \
     build-essential cmake pkg-config \
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev qt5-image-formats-plugins \
     libopencv-core-dev libopencv-imgproc-dev libopencv-photo-dev libopencv-imgcodecs-dev \
+    libopencv-features2d-dev libopencv-calib3d-dev \
     libraw-dev libyuv-dev libexiv2-dev \
     xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-liberation \
     parallel

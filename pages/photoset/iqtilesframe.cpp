@@ -33,6 +33,10 @@ void IQTilesFrame::initUi()
     m_ui->nextButn->setEnabled(false);
     m_ui->nextButn->setDefault(true);
     m_ui->removeTileButn->setText(tr("IDS_REMOVE_PHOTOS"));
+    m_ui->removeGhostsCheck->setText(tr("IDS_REMOVE_GHOSTS"));
+    m_ui->removeGhostsCheck->setChecked(IQSettings::instance()->removeGhosts());
+    connect(m_ui->removeGhostsCheck, &QCheckBox::toggled, this,
+            [](bool on) { IQSettings::instance()->setRemoveGhosts(on); });
     m_ui->removeTileButn->setEnabled(false);
     m_ui->noteLabel->setText(tr("IDS_NOTE"));
 
@@ -83,7 +87,10 @@ void IQTilesFrame::on_removeTileButn_clicked()
 
 void IQTilesFrame::on_nextButn_clicked()
 {
-    IQHDREngine::instance()->setFiles(selectedFiles());
+    IQHDREngine *engine = IQHDREngine::instance();
+    engine->setGhostRemoval(m_ui->removeGhostsCheck->isChecked() ? GhostStrength::Medium
+                                                                 : GhostStrength::Off);
+    engine->setFiles(selectedFiles());
     emit next(this);
 }
 

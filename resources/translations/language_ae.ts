@@ -275,6 +275,11 @@
         <translation>التالي</translation>
     </message>
     <message>
+        <source>IDS_REMOVE_GHOSTS</source>
+        <extracomment>Check box beside Next: regions where something moved between the photos come from one photo</extracomment>
+        <translation>إزالة الأشباح</translation>
+    </message>
+    <message>
         <source>IDS_NOTE</source>
         <extracomment>Hint beside the buttons</extracomment>
         <translation>حدد 3 صور على الأقل بدرجات تعريض مختلفة.</translation>

@@ -275,6 +275,11 @@
         <translation>下一步</translation>
     </message>
     <message>
+        <source>IDS_REMOVE_GHOSTS</source>
+        <extracomment>Check box beside Next: regions where something moved between the photos come from one photo</extracomment>
+        <translation>去除鬼影</translation>
+    </message>
+    <message>
         <source>IDS_NOTE</source>
         <extracomment>Hint beside the buttons</extracomment>
         <translation>请至少选择 3 张曝光不同的照片。</translation>

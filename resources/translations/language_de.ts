@@ -275,6 +275,11 @@
         <translation>Weiter</translation>
     </message>
     <message>
+        <source>IDS_REMOVE_GHOSTS</source>
+        <extracomment>Check box beside Next: regions where something moved between the photos come from one photo</extracomment>
+        <translation>Geisterbilder entfernen</translation>
+    </message>
+    <message>
         <source>IDS_NOTE</source>
         <extracomment>Hint beside the buttons</extracomment>
         <translation>Wählen Sie mindestens 3 Fotos mit unterschiedlicher Belichtung aus.</translation>

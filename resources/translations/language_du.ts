@@ -275,6 +275,11 @@
         <translation>Volgende</translation>
     </message>
     <message>
+        <source>IDS_REMOVE_GHOSTS</source>
+        <extracomment>Check box beside Next: regions where something moved between the photos come from one photo</extracomment>
+        <translation>Spookbeelden verwijderen</translation>
+    </message>
+    <message>
         <source>IDS_NOTE</source>
         <extracomment>Hint beside the buttons</extracomment>
         <translation>Selecteer minstens 3 foto's met verschillende belichtingen.</translation>

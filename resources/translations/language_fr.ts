@@ -275,6 +275,11 @@
         <translation>Suivant</translation>
     </message>
     <message>
+        <source>IDS_REMOVE_GHOSTS</source>
+        <extracomment>Check box beside Next: regions where something moved between the photos come from one photo</extracomment>
+        <translation>Supprimer les fantômes</translation>
+    </message>
+    <message>
         <source>IDS_NOTE</source>
         <extracomment>Hint beside the buttons</extracomment>
         <translation>Sélectionnez au moins 3 photos d’expositions différentes.</translation>

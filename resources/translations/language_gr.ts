@@ -275,6 +275,11 @@
         <translation>Επόμενο</translation>
     </message>
     <message>
+        <source>IDS_REMOVE_GHOSTS</source>
+        <extracomment>Check box beside Next: regions where something moved between the photos come from one photo</extracomment>
+        <translation>Αφαίρεση φαντασμάτων</translation>
+    </message>
+    <message>
         <source>IDS_NOTE</source>
         <extracomment>Hint beside the buttons</extracomment>
         <translation>Επιλέξτε τουλάχιστον 3 φωτογραφίες με διαφορετική έκθεση.</translation>

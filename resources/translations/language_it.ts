@@ -275,6 +275,11 @@
         <translation>Avanti</translation>
     </message>
     <message>
+        <source>IDS_REMOVE_GHOSTS</source>
+        <extracomment>Check box beside Next: regions where something moved between the photos come from one photo</extracomment>
+        <translation>Rimuovi fantasmi</translation>
+    </message>
+    <message>
         <source>IDS_NOTE</source>
         <extracomment>Hint beside the buttons</extracomment>
         <translation>Seleziona almeno 3 foto con esposizioni diverse.</translation>

@@ -275,6 +275,11 @@
         <translation>Далее</translation>
     </message>
     <message>
+        <source>IDS_REMOVE_GHOSTS</source>
+        <extracomment>Check box beside Next: regions where something moved between the photos come from one photo</extracomment>
+        <translation>Удалить призраки</translation>
+    </message>
+    <message>
         <source>IDS_NOTE</source>
         <extracomment>Hint beside the buttons</extracomment>
         <translation>Выберите не менее 3 фотографий с разной экспозицией.</translation>

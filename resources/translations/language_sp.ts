@@ -275,6 +275,11 @@
         <translation>Siguiente</translation>
     </message>
     <message>
+        <source>IDS_REMOVE_GHOSTS</source>
+        <extracomment>Check box beside Next: regions where something moved between the photos come from one photo</extracomment>
+        <translation>Eliminar fantasmas</translation>
+    </message>
+    <message>
         <source>IDS_NOTE</source>
         <extracomment>Hint beside the buttons</extracomment>
         <translation>Seleccione al menos 3 fotos con exposiciones diferentes.</translation>

@@ -275,6 +275,11 @@
         <translation>İleri</translation>
     </message>
     <message>
+        <source>IDS_REMOVE_GHOSTS</source>
+        <extracomment>Check box beside Next: regions where something moved between the photos come from one photo</extracomment>
+        <translation>Hayaletleri kaldır</translation>
+    </message>
+    <message>
         <source>IDS_NOTE</source>
         <extracomment>Hint beside the buttons</extracomment>
         <translation>Farklı pozlamalara sahip en az 3 fotoğraf seçin.</translation>

@@ -59,7 +59,7 @@ Merged merge(const QStringList &files, const QVector<double> &given = {}, bool a
     IQHDREngine engine;
     engine.setFiles(files);
     engine.setExposureTimes(given);
-    engine.setAlignment(align);
+    engine.setAlignment(align ? AlignMode::Auto : AlignMode::None);
     if (notes)
         engine.setNoteObserver([notes](const QString &line, bool) { notes->append(line); });
     Merged merged;

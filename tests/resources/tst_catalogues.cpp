@@ -47,8 +47,7 @@ const Message messages[] = {
      "The selected image cannot be opened. It is either damaged or unsupported."},
     {"MainWindow", "IDS_ERROR", "Unable to create HDR."},
     {"MainWindow", "IDS_NOT_ENOUGH_MEMORY",
-     "There is not enough memory to merge these photos. Use fewer or smaller photos, or close other "
-     "programs."},
+     "There is not enough memory to merge these photos. Use fewer or smaller photos, or close other programs."},
     {"MainWindow", "Ctrl+0", ""},
     {"MainWindow", "IDS_PROGRESS_READING", "Reading photo %1 of %2"},
     {"MainWindow", "IDS_PROGRESS_ALIGNING", "Aligning"},
@@ -85,6 +84,7 @@ const Message messages[] = {
     {"IQTilesFrame", "IDS_DAMAGED", "Damaged"},
     {"IQTilesFrame", "IDS_NEXT", "Next"},
     {"IQTilesFrame", "IDS_NOTE", "Select at least 3 photos with different exposures."},
+    {"IQTilesFrame", "IDS_REMOVE_GHOSTS", "Remove ghosts"},
     {"IQTilesFrame", "IDS_REMOVE_PHOTOS", "Remove Photos"},
     {"TellvoxCli", "IDS_SAME_SIZE",
      "Sorry, the source images resolution must be the same for each photo in the set."},

@@ -184,7 +184,7 @@ void TestMergeOptions::wrongUsage_data()
     QTest::newRow("depth 12") << QStringList{"--depth", "12"} << ""
                               << "8 or 16";
     QTest::newRow("align mtb") << QStringList{"--align", "mtb"} << ""
-                               << "auto or none";
+                               << "translation, features, auto or none";
 }
 
 void TestMergeOptions::wrongUsage()

@@ -538,7 +538,7 @@ int runBatch(const QStringList &arguments)
         "depth", tr("Bits per channel, passed to merge: 8 (default) or 16 (with --format png)."), "BITS",
         "8");
     const QCommandLineOption alignOption(
-        "align", tr("Passed to merge: auto (default) or none, for brackets shot from a tripod."), "auto|none",
+        "align", tr("Passed to merge: auto (default), translation, features or none (tripod)."), "MODE",
         "auto");
     const QCommandLineOption exposureListOption(
         "exposure-list",
@@ -604,8 +604,10 @@ int runBatch(const QStringList &arguments)
     if (depth == QLatin1String("16") && format != "png")
         return usageError("batch", parser, tr("--depth 16 needs --format png"));
     const QString align = parser.value(alignOption);
-    if (align != QLatin1String("auto") && align != QLatin1String("none"))
-        return usageError("batch", parser, tr("--align takes auto or none, not \"%1\"").arg(align));
+    static const QStringList alignModes{"auto", "translation", "features", "none"};
+    if (!alignModes.contains(align))
+        return usageError("batch", parser,
+                          tr("--align takes translation, features, auto or none, not \"%1\"").arg(align));
     int jobs = 0;
     if (parser.value(jobsOption) != QLatin1String("auto")) {
         bool ok = false;

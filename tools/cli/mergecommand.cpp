@@ -61,8 +61,9 @@ struct MergeOptions
     bool quiet = false;
     QVector<double> times; // empty: from the photos
     int depth = 8;
-    bool align = true;
     PictureSaveOptions save;
+    GhostStrength ghosts = GhostStrength::Off;
+    AlignMode align = AlignMode::Auto;
 };
 
 // "0.5", "2", "1/250": seconds, above 0; 0 when the text is none of those.
@@ -259,17 +260,33 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
         "FILE");
     const QCommandLineOption depthOption(
         "depth", tr("Bits per channel of the picture: 8 (default) or 16 (PNG and TIFF only)."), "BITS", "8");
+    const QCommandLineOption deghostOption(
+        "deghost",
+        tr("Takes regions where something moved (people, leaves, water) from one photo each: low, "
+           "medium (alone: --deghost) or high. Off by default."),
+        "STRENGTH");
     const QCommandLineOption alignOption(
-        "align", tr("auto (default) aligns the photos; none skips it, for sets shot from a tripod."),
-        "auto|none", "auto");
+        "align",
+        tr("translation: MTB shifts only; features: also turn and scale, for handheld brackets; auto "
+           "(default): features where the shifts leave more than 1.5 pixels of misfit; none: no "
+           "alignment, for sets shot from a tripod."),
+        "MODE", "auto");
     parser.addOptions({outputOption, radianceOption, quietOption, megapixelsOption, timesOption,
-                       exposureListOption, depthOption, alignOption});
+                       exposureListOption, depthOption, deghostOption, alignOption});
     const PictureOptions pictureOptions = addPictureOptions(parser);
     parser.addPositionalArgument("merge", tr("The command."), "merge");
     parser.addPositionalArgument("photos", tr("Three or more photos of one scene, all of one size."),
                                  "PHOTO PHOTO PHOTO...");
 
-    if (!parser.parse(arguments))
+    // --deghost alone means medium; the parser knows no options with an optional value.
+    QStringList given = arguments;
+    for (QString &argument : given) {
+        if (argument == "--")
+            break;
+        if (argument == "--deghost")
+            argument = "--deghost=medium";
+    }
+    if (!parser.parse(given))
         return usageError("merge", parser, parser.errorText());
     if (parser.isSet(helpOption))
         parser.showHelp(CliDone);
@@ -326,6 +343,21 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
                                   .arg(parser.value(megapixelsOption)));
         setMaxMegapixels(megapixels);
     }
+    if (parser.isSet(deghostOption) && (!parseGhostStrength(parser.value(deghostOption), &options.ghosts) ||
+                                        options.ghosts == GhostStrength::Off))
+        return usageError(
+            "merge", parser,
+            tr("--deghost takes low, medium or high, not \"%1\"").arg(parser.value(deghostOption)));
+    const QString align = parser.value(alignOption);
+    if (align == "translation")
+        options.align = AlignMode::Translation;
+    else if (align == "features")
+        options.align = AlignMode::Features;
+    else if (align == "none")
+        options.align = AlignMode::None;
+    else if (align != "auto")
+        return usageError("merge", parser,
+                          tr("--align takes translation, features, auto or none, not \"%1\"").arg(align));
     options.quiet = parser.isSet(quietOption);
 
     if (parser.isSet(timesOption) && parser.isSet(exposureListOption))
@@ -350,11 +382,6 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
         return usageError(
             "merge", parser,
             tr("16 bits per channel are written as PNG or TIFF, not \"%1\"").arg(options.output));
-
-    const QString align = parser.value(alignOption);
-    if (align != QLatin1String("auto") && align != QLatin1String("none"))
-        return usageError("merge", parser, tr("--align takes auto or none, not \"%1\"").arg(align));
-    options.align = align == QLatin1String("auto");
     return -1;
 }
 
@@ -432,9 +459,10 @@ int runEngine(const MergeOptions &options, IQHDREngine &engine, QImage &picture)
         else if (!options.quiet)
             printError(line);
     });
+    engine.setGhostRemoval(options.ghosts);
+    engine.setAlignment(options.align);
     engine.setFiles(options.photos);
     engine.setExposureTimes(options.times);
-    engine.setAlignment(options.align);
 
     int code = 0;
     try {

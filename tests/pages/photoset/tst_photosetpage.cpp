@@ -7,6 +7,7 @@
 #include "testdata.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QImageWriter>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -103,6 +105,7 @@ private slots:
     void tilesShowExposureTimes();
     void dropAddsOnlyNewPhotos();
     void dropOfNoPhotoIsRefused();
+    void removeGhostsIsRememberedAndHandedToEngine();
 
 private:
     QTemporaryDir m_dir;
@@ -522,6 +525,43 @@ void TestPhotoSetPage::dropOfNoPhotoIsRefused()
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&frame, &enter);
     QVERIFY(!enter.isAccepted());
+}
+
+void TestPhotoSetPage::removeGhostsIsRememberedAndHandedToEngine()
+{
+    IQSettings::instance()->setRemoveGhosts(false);
+    IQHDREngine *engine = IQHDREngine::instance();
+    for (bool ticked : {true, false}) {
+        IQTilesFrame frame;
+        frame.resize(800, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto *box = frame.findChild<QCheckBox *>("removeGhostsCheck");
+        QVERIFY(box);
+        QCOMPARE(box->text(), QString("IDS_REMOVE_GHOSTS"));
+        // Each page starts as the last one was left.
+        QCOMPARE(box->isChecked(), !ticked);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(box->isChecked(), ticked);
+        QCOMPARE(IQSettings::instance()->removeGhosts(), ticked);
+        QCOMPARE(QSettings(IQSettings::instance()->fileName(), QSettings::IniFormat)
+                     .value("/app/removeGhosts")
+                     .toBool(),
+                 ticked);
+        if (ticked && qEnvironmentVariableIsSet("TVX_SCREENSHOT"))
+            frame.grab().save(qEnvironmentVariable("TVX_SCREENSHOT"));
+
+        engine->setGhostRemoval(ticked ? GhostStrength::Off : GhostStrength::High);
+        frame.addFiles(m_photos);
+        QListWidget *list = tileList(&frame);
+        clickRow(list, 0);
+        clickRow(list, 2, Qt::ShiftModifier);
+        QTest::mouseClick(frame.findChild<QPushButton *>("nextButn"), Qt::LeftButton);
+        QCOMPARE(int(engine->ghostRemoval()), int(ticked ? GhostStrength::Medium : GhostStrength::Off));
+        engine->clear();
+        QVERIFY(frame.readerPool()->waitForDone(10000));
+    }
+    QCOMPARE(int(engine->ghostRemoval()), int(GhostStrength::Off));
 }
 
 QTEST_MAIN(TestPhotoSetPage)

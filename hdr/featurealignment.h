@@ -1,0 +1,56 @@
+#ifndef FEATUREALIGNMENT_H
+#define FEATUREALIGNMENT_H
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+// How a set is aligned: by MTB translations, by feature similarities (rotation, scale and
+// shift, for handheld brackets), or by features only where the translations leave a large
+// residual.
+enum class AlignMode
+{
+    Auto,
+    Translation,
+    Features,
+    None // not aligned at all: for sets shot from a tripod
+};
+
+// One picture's similarity into the reference's pixel coordinates.
+struct FeatureTransform
+{
+    cv::Matx23d toReference = cv::Matx23d(1, 0, 0, 0, 1, 0);
+    bool identity = true; // moves no point by as much as IdentityTolerance: not warped
+    bool found = true;    // false: its link failed and it takes its neighbour's transform
+    int matches = 0;      // inliers of its link (0 for the reference)
+};
+
+// Below this many pixels of movement anywhere in the frame a picture is left as it is: the
+// estimate of a still frame wanders by a few tenths, and resampling would only soften it.
+constexpr double IdentityTolerance = 0.5;
+
+// Similarity of every picture into the reference's coordinates (index, or the middle picture when
+// negative): ORB features on the equalised grey pictures (at most about 2000 pixels across; the
+// result is scaled back), each picture matched with its exposure neighbour on the side of the
+// reference, the similarity fitted with RANSAC and refined on its inliers, and chained towards
+// the reference. A link with too few inliers or an implausible fit (scale off by more than 10 %,
+// a turn of more than 10 degrees) fails; the picture then takes its neighbour's transform.
+// Pictures shorter than 64 pixels on a side stay where they are. src: 8-bit B, G, R pictures of one
+// size, in exposure order.
+std::vector<FeatureTransform> estimateFeatureTransforms(const std::vector<cv::Mat> &src, int reference);
+
+// Largest distance, over the frame's corners, between where the transform and where a plain
+// shift put a point.
+double transformDistance(const cv::Matx23d &transform, cv::Point2d shift, cv::Size size);
+
+// The largest axis-aligned rectangle of the reference's frame that every transformed picture
+// covers (with a pixel to spare at each edge); empty when there is none.
+cv::Rect commonCrop(const std::vector<FeatureTransform> &transforms, cv::Size size);
+
+// Warps the pictures into the reference's frame (bilinear interpolation) and crops them to
+// commonCrop; identity pictures are only cropped. Returns false, with dst empty, when the crop is
+// empty.
+bool warpToReference(const std::vector<cv::Mat> &src, const std::vector<FeatureTransform> &transforms,
+                     std::vector<cv::Mat> &dst, cv::Rect *crop = nullptr);
+
+#endif // FEATUREALIGNMENT_H

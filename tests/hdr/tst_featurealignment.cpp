@@ -1,0 +1,253 @@
+#include "featurealignment.h"
+#include "hdrtestdata.h"
+#include "iqhdrengine.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+cv::Point2d apply(const cv::Matx23d &m, cv::Point2d p)
+{
+    return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2), m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2)};
+}
+
+// Largest distance over a grid of the frame's points between p and back(moved(p)).
+double gridResidual(const cv::Matx23d &moved, const cv::Matx23d &back, cv::Size size)
+{
+    double largest = 0.0;
+    for (int y = 0; y <= 10; ++y) {
+        for (int x = 0; x <= 10; ++x) {
+            const cv::Point2d p(x * (size.width - 1) / 10.0, y * (size.height - 1) / 10.0);
+            largest = std::max(largest, cv::norm(apply(back, apply(moved, p)) - p));
+        }
+    }
+    return largest;
+}
+
+cv::Mat equalisedGrey(const cv::Mat &bgr)
+{
+    cv::Mat grey;
+    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+    cv::equalizeHist(grey, grey);
+    grey.convertTo(grey, CV_32F);
+    return grey;
+}
+
+cv::Mat engineMap(const QStringList &files, AlignMode mode, QStringList *notes = nullptr)
+{
+    IQHDREngine engine;
+    engine.setAlignment(mode);
+    if (notes)
+        engine.setNoteObserver([notes](const QString &line, bool) { notes->append(line); });
+    engine.setFiles(files);
+    if (engine.createHDR() != IQHDREngine::Success)
+        return cv::Mat();
+    return engine.hdr().clone();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(cv::Point2d)
+Q_DECLARE_METATYPE(cv::Rect)
+
+// The 99th percentile of the grey picture's gradient: the strongest edges, which doubling
+// spreads and weakens.
+double sharpness(const cv::Mat &bgr)
+{
+    cv::Mat grey, gx, gy, magnitude;
+    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+    cv::Sobel(grey, gx, CV_32F, 1, 0);
+    cv::Sobel(grey, gy, CV_32F, 0, 1);
+    cv::magnitude(gx, gy, magnitude);
+    std::vector<float> values(magnitude.begin<float>(), magnitude.end<float>());
+    auto at = values.begin() + std::ptrdiff_t(values.size() * 99 / 100);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+class TestFeatureAlignment : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void handheldPutBack();
+    void engineWarpsAHandheldSet();
+    void tripodStaysUnwarped_data();
+    void tripodStaysUnwarped();
+    void commonCropOfShifts_data();
+    void commonCropOfShifts();
+    void commonCropOfTurnLiesInside();
+};
+
+void TestFeatureAlignment::handheldPutBack()
+{
+    TVX_REQUIRE_TESTDATA("brackets/room");
+    const cv::Mat reference = loadBgr(bracketFiles("room").at(3));
+    const cv::Size size = reference.size();
+    // Turned by 1 degree about the centre and shifted by (7, -4), two stops darker.
+    cv::Matx23d moved =
+        cv::Matx23d(cv::getRotationMatrix2D(cv::Point2f(size.width / 2.0f, size.height / 2.0f), 1.0, 1.0));
+    moved(0, 2) += 7.0;
+    moved(1, 2) += -4.0;
+    cv::Mat handheld;
+    cv::warpAffine(reference, handheld, moved, size, cv::INTER_CUBIC, cv::BORDER_REFLECT);
+    handheld.convertTo(handheld, -1, 0.25);
+
+    const std::vector<cv::Mat> frames = {handheld, reference};
+    const std::vector<FeatureTransform> transforms = estimateFeatureTransforms(frames, 1);
+    QCOMPARE(int(transforms.size()), 2);
+    QVERIFY(transforms[1].identity);
+    QVERIFY(transforms[0].found && !transforms[0].identity);
+    const double before = gridResidual(moved, cv::Matx23d(1, 0, 0, 0, 1, 0), size);
+    const double after = gridResidual(moved, transforms[0].toReference, size);
+    qInfo("residual misalignment over the frame: %.2f px before, %.3f px after (%d inliers)", before, after,
+          transforms[0].matches);
+    QVERIFY2(after <= 0.5, qPrintable(QString::number(after)));
+
+    // The warped picture against the reference: what is left of the shift by phase correlation.
+    std::vector<cv::Mat> warped;
+    cv::Rect crop;
+    QVERIFY(warpToReference(frames, transforms, warped, &crop));
+    QVERIFY(crop.width > size.width * 0.9 && crop.height > size.height * 0.85);
+    QCOMPARE(warped[0].size(), crop.size());
+    const cv::Point2d left = cv::phaseCorrelate(equalisedGrey(warped[0]), equalisedGrey(warped[1]));
+    qInfo("phase correlation of the put-back picture with the reference: (%.3f, %.3f) px", left.x, left.y);
+    QVERIFY(cv::norm(left) <= 0.5);
+}
+
+void TestFeatureAlignment::engineWarpsAHandheldSet()
+{
+    TVX_REQUIRE_TESTDATA("brackets/ghost");
+    // The ghost set with its middle photo turned by 1 degree and shifted by (7, -4), as from a hand.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList files;
+    const QStringList sources = bracketFiles("ghost");
+    for (int i = 0; i < sources.size(); ++i) {
+        cv::Mat photo = loadBgr(sources.at(i));
+        if (i == 1) {
+            cv::Matx23d moved = cv::Matx23d(
+                cv::getRotationMatrix2D(cv::Point2f(photo.cols / 2.0f, photo.rows / 2.0f), 1.0, 1.0));
+            moved(0, 2) += 7.0;
+            moved(1, 2) -= 4.0;
+            cv::warpAffine(photo, photo, moved, photo.size(), cv::INTER_CUBIC, cv::BORDER_REFLECT);
+        }
+        files << dir.filePath(QString("photo%1.png").arg(i));
+        QVERIFY(matToQImage(photo).save(files.last()));
+    }
+    QStringList notes;
+    IQHDREngine engine;
+    engine.setNoteObserver([&](const QString &line, bool) { notes.append(line); });
+    engine.setFiles(files);
+    QCOMPARE(engine.createHDR(), int(IQHDREngine::Success));
+    QVERIFY2(!notes.filter("Alignment: features used").isEmpty(), qPrintable(notes.join('\n')));
+    QVERIFY(engine.hdr().cols < 900 && engine.hdr().rows < 600);
+    const QImage automatic = engine.toneMap();
+
+    IQHDREngine translated;
+    translated.setAlignment(AlignMode::Translation);
+    translated.setFiles(files);
+    QCOMPARE(translated.createHDR(), int(IQHDREngine::Success));
+    const QImage shifted = translated.toneMap();
+    const auto bgr = [](const QImage &picture) {
+        return qImageToMat(picture.convertToFormat(QImage::Format_RGB888), true);
+    };
+    // Doubled edges of the translation-only merge are single and sharp again.
+    const double sharp = sharpness(bgr(automatic)), doubled = sharpness(bgr(shifted));
+    qInfo(
+        "strongest edges (99th percentile of the gradient): %.1f with features, %.1f with translations only",
+        sharp, doubled);
+    QVERIFY(sharp > 1.1 * doubled);
+}
+
+void TestFeatureAlignment::tripodStaysUnwarped_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<bool>("stillFrames");
+    // ghost: on a tripod, MTB shifts all 0. room: MTB moves one photo by a pixel and the features
+    // see a turn of under a tenth of a degree; too little to warp for in the automatic choice.
+    QTest::newRow("ghost") << "ghost" << true;
+    QTest::newRow("room") << "room" << false;
+}
+
+void TestFeatureAlignment::tripodStaysUnwarped()
+{
+    QFETCH(QString, set);
+    QFETCH(bool, stillFrames);
+    TVX_REQUIRE_TESTDATA("brackets/" + set);
+    const QStringList files = bracketFiles(set);
+    if (stillFrames) {
+        for (const FeatureTransform &t : estimateFeatureTransforms(loadBgr(files), -1)) {
+            QVERIFY(t.identity);
+            QCOMPARE(t.toReference, cv::Matx23d(1, 0, 0, 0, 1, 0));
+        }
+    }
+    QStringList notes;
+    const cv::Mat translation = engineMap(files, AlignMode::Translation);
+    const cv::Mat automatic = engineMap(files, AlignMode::Auto, &notes);
+    QVERIFY(!translation.empty());
+    // Kept translations say nothing more than they always did.
+    QVERIFY2(notes.filter(QRegularExpression("^(Features|Alignment)")).isEmpty(),
+             qPrintable(notes.join('\n')));
+    if (stillFrames)
+        QVERIFY2(notes.filter(QRegularExpression("^Shift of photo .*: \\(0, 0\\)")).size() == files.size(),
+                 qPrintable(notes.join('\n')));
+    std::vector<cv::Mat> others = {automatic};
+    if (stillFrames)
+        others.push_back(engineMap(files, AlignMode::Features));
+    for (const cv::Mat &other : others) {
+        QCOMPARE(other.size(), translation.size());
+        QCOMPARE(cv::norm(other, translation, cv::NORM_INF), 0.0);
+    }
+}
+
+void TestFeatureAlignment::commonCropOfShifts_data()
+{
+    QTest::addColumn<cv::Point2d>("shift");
+    QTest::addColumn<cv::Rect>("crop");
+    // A shifted picture covers the reference's frame from its shift on, a pixel in for the kernel.
+    QTest::newRow("none") << cv::Point2d(0, 0) << cv::Rect(0, 0, 100, 80);
+    QTest::newRow("right, up") << cv::Point2d(5, -3) << cv::Rect(6, 0, 94, 76);
+    QTest::newRow("left, down, fraction") << cv::Point2d(-2.5, 4.25) << cv::Rect(0, 6, 96, 74);
+    QTest::newRow("off the frame") << cv::Point2d(120, 0) << cv::Rect();
+}
+
+void TestFeatureAlignment::commonCropOfShifts()
+{
+    QFETCH(cv::Point2d, shift);
+    QFETCH(cv::Rect, crop);
+    FeatureTransform moved;
+    moved.toReference = cv::Matx23d(1, 0, shift.x, 0, 1, shift.y);
+    moved.identity = shift == cv::Point2d();
+    QCOMPARE(commonCrop({FeatureTransform(), moved}, cv::Size(100, 80)), crop);
+}
+
+void TestFeatureAlignment::commonCropOfTurnLiesInside()
+{
+    const cv::Size size(300, 200);
+    FeatureTransform turned;
+    turned.toReference = cv::Matx23d(cv::getRotationMatrix2D(cv::Point2f(150, 100), 3.0, 1.02));
+    turned.identity = false;
+    const cv::Rect crop = commonCrop({turned, FeatureTransform()}, size);
+    QVERIFY(crop.area() > size.area() / 2);
+    cv::Matx23d inverse;
+    cv::invertAffineTransform(turned.toReference, inverse);
+    for (const cv::Point2d corner :
+         {cv::Point2d(crop.x, crop.y), cv::Point2d(crop.br().x - 1, crop.y),
+          cv::Point2d(crop.x, crop.br().y - 1), cv::Point2d(crop.br().x - 1, crop.br().y - 1)}) {
+        const cv::Point2d source = apply(inverse, corner);
+        QVERIFY(source.x >= 1 - 1e-9 && source.x <= size.width - 2 + 1e-9);
+        QVERIFY(source.y >= 1 - 1e-9 && source.y <= size.height - 2 + 1e-9);
+    }
+    // One more row or column would leave the covered area somewhere.
+    const cv::Rect wider(crop.x, crop.y, crop.width + 1, crop.height);
+    const cv::Point2d outside = apply(inverse, cv::Point2d(wider.br().x - 1, wider.br().y - 1));
+    const cv::Point2d outside2 = apply(inverse, cv::Point2d(wider.br().x - 1, wider.y));
+    QVERIFY(outside.x > size.width - 2 || outside.y > size.height - 2 || outside.x < 1 || outside.y < 1 ||
+            outside2.x > size.width - 2 || outside2.y > size.height - 2 || outside2.x < 1 || outside2.y < 1);
+}
+
+QTEST_GUILESS_MAIN(TestFeatureAlignment)
+#include "tst_featurealignment.moc"
