@@ -1,9 +1,9 @@
 #include "adjustpipeline.h"
 
+#include "adjusttables.h"
 #include "brightnesscurve.h"
 #include "conceptarttable.h"
 #include "iqadjustingparams.h"
-#include "adjusttables.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-
 struct IQAdjustingPreview::Cache
 {
     // The whole picture reduced to the screen, for the picture and screen size it was made for.
@@ -16,9 +15,9 @@ struct IQAdjustingPreview::Cache
     IQAdjustingProcessor processor;
 };
 
-
 IQAdjustingPreview::IQAdjustingPreview(QObject *parent)
-    : QObject(parent), m_cache(std::make_shared<Cache>()), m_generation(std::make_shared<std::atomic<quint64>>(0))
+    : QObject(parent), m_cache(std::make_shared<Cache>()),
+      m_generation(std::make_shared<std::atomic<quint64>>(0))
 {
     m_pool.setMaxThreadCount(1);
 }
@@ -41,8 +40,8 @@ void IQAdjustingPreview::cancel()
     m_pool.clear();
 }
 
-IQAdjustingPreview::Plan IQAdjustingPreview::plan(const QSize &picture, const QRect &visibleArea, double scale,
-                                                  const QSize &screenPixels)
+IQAdjustingPreview::Plan IQAdjustingPreview::plan(const QSize &picture, const QRect &visibleArea,
+                                                  double scale, const QSize &screenPixels)
 {
     const QRect whole(QPoint(0, 0), picture);
     const QSize reduced = fittedSize(picture, screenPixels);

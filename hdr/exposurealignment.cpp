@@ -154,7 +154,8 @@ bool alignExposures(const std::vector<cv::Mat> &src, int index, std::vector<cv::
     for (size_t i : order) {
         FrameShift &frame = shifts[i];
         frame.found = mtbSearch(pyramids[pivot], pyramids[i]);
-        const Link direct = judge(pyramids[pivot], degenerated[pivot], pyramids[i], degenerated[i], frame.found);
+        const Link direct =
+            judge(pyramids[pivot], degenerated[pivot], pyramids[i], degenerated[i], frame.found);
         std::vector<cv::Point> done;
         for (size_t j : settled)
             done.push_back(applied[j]);
@@ -197,7 +198,8 @@ bool alignExposures(const std::vector<cv::Mat> &src, int index, std::vector<cv::
         return false;
 
     // As cv::AlignIndexMTBImpl: unshifted pictures share their pixels, shifted ones get new ones.
-    const cv::Ptr<cv::AlignIndexMTBImpl> mover = cv::createAlignIndexMTB(MaxBits, ExcludeRange, true, int(pivot));
+    const cv::Ptr<cv::AlignIndexMTBImpl> mover =
+        cv::createAlignIndexMTB(MaxBits, ExcludeRange, true, int(pivot));
     std::vector<cv::Mat> aligned(count);
     for (size_t i = 0; i < count; ++i) {
         if (applied[i] == cv::Point(0, 0))

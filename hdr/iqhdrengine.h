@@ -31,7 +31,7 @@ public:
         // The aligned photos have no area in common.
         NoCommonArea = -3,
         NotEnoughMemory = -4, // the set's estimated needs exceed the memory available
-        Cancelled = -5 // cancel() was called during the run
+        Cancelled = -5        // cancel() was called during the run
     };
 
     enum class Stage

@@ -133,10 +133,11 @@ void addToHistogram(const uint8_t *p, int n, std::array<int, 256> &histogram)
 
 std::array<int, 256> histogramOf(const cv::Mat &grey)
 {
-    return tvx::sumOverRowBands<int, 256>(grey.rows, BandRows, [&](int rowBegin, int rowEnd, std::array<int, 256> &h) {
-        for (int y = rowBegin; y < rowEnd; ++y)
-            addToHistogram(grey.ptr<uint8_t>(y), grey.cols, h);
-    });
+    return tvx::sumOverRowBands<int, 256>(grey.rows, BandRows,
+                                          [&](int rowBegin, int rowEnd, std::array<int, 256> &h) {
+                                              for (int y = rowBegin; y < rowEnd; ++y)
+                                                  addToHistogram(grey.ptr<uint8_t>(y), grey.cols, h);
+                                          });
 }
 
 cv::Mat downsample(const cv::Mat &src)
@@ -197,7 +198,8 @@ cv::Mat mtbGrey(const cv::Mat &colour, std::array<int, 256> *histogram)
         cv::cvtColor(colour.rowRange(rowBegin, rowEnd), out, cv::COLOR_RGB2GRAY);
     };
     if (!histogram) {
-        tvx::forEachRowBand(colour.rows, BandRows, [&](int, int rowBegin, int rowEnd) { convert(rowBegin, rowEnd); });
+        tvx::forEachRowBand(colour.rows, BandRows,
+                            [&](int, int rowBegin, int rowEnd) { convert(rowBegin, rowEnd); });
         return grey;
     }
     // The grey band is still in the cache when its histogram is taken.
@@ -248,28 +250,28 @@ std::array<int64_t, 9> mtbCandidateErrors(const MtbBitmap &a, const MtbBitmap &b
     const int words = a.wordsPerRow;
     // Walks the rows of b: each row is displaced once per dx and compared with the three rows of
     // a that the dy candidates put it on.
-    return tvx::sumOverRowBands<int64_t, 9>(b.rows, BandRows, [&](int rowBegin, int rowEnd,
-                                                                 std::array<int64_t, 9> &errors) {
-        std::vector<uint64_t> scratch(2 * size_t(words));
-        uint64_t *shiftedTb = scratch.data();
-        uint64_t *shiftedEb = scratch.data() + words;
-        for (int row = rowBegin; row < rowEnd; ++row) {
-            for (int ix = 0; ix < 3; ++ix) {
-                const int sx = shift.x + ix - 1;
-                if (std::abs(sx) >= a.cols)
-                    continue;
-                shiftRow(b.thresholdRow(row), words, sx, shiftedTb);
-                shiftRow(b.exclusionRow(row), words, sx, shiftedEb);
-                for (int iy = 0; iy < 3; ++iy) {
-                    const int y = row + shift.y + iy - 1;
-                    if (y < 0 || y >= a.rows)
+    return tvx::sumOverRowBands<int64_t, 9>(
+        b.rows, BandRows, [&](int rowBegin, int rowEnd, std::array<int64_t, 9> &errors) {
+            std::vector<uint64_t> scratch(2 * size_t(words));
+            uint64_t *shiftedTb = scratch.data();
+            uint64_t *shiftedEb = scratch.data() + words;
+            for (int row = rowBegin; row < rowEnd; ++row) {
+                for (int ix = 0; ix < 3; ++ix) {
+                    const int sx = shift.x + ix - 1;
+                    if (std::abs(sx) >= a.cols)
                         continue;
-                    errors[size_t(ix * 3 + iy)] +=
-                        maskedDifferences(a.thresholdRow(y), a.exclusionRow(y), shiftedTb, shiftedEb, words);
+                    shiftRow(b.thresholdRow(row), words, sx, shiftedTb);
+                    shiftRow(b.exclusionRow(row), words, sx, shiftedEb);
+                    for (int iy = 0; iy < 3; ++iy) {
+                        const int y = row + shift.y + iy - 1;
+                        if (y < 0 || y >= a.rows)
+                            continue;
+                        errors[size_t(ix * 3 + iy)] += maskedDifferences(a.thresholdRow(y), a.exclusionRow(y),
+                                                                         shiftedTb, shiftedEb, words);
+                    }
                 }
             }
-        }
-    });
+        });
 }
 
 MtbComparison mtbCompare(const MtbBitmap &a, const MtbBitmap &b, cv::Point shift)

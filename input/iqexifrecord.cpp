@@ -70,8 +70,9 @@ int IQExifRecord::parseTiff(const unsigned char *data, unsigned int size)
 {
     const uint64_t n = size;
     clear();
-    if (!data || n < 8 || !((data[0] == 'I' && data[1] == 'I' && data[2] == 42 && data[3] == 0) ||
-                            (data[0] == 'M' && data[1] == 'M' && data[2] == 0 && data[3] == 42)))
+    if (!data || n < 8 ||
+        !((data[0] == 'I' && data[1] == 'I' && data[2] == 42 && data[3] == 0) ||
+          (data[0] == 'M' && data[1] == 'M' && data[2] == 0 && data[3] == 42)))
         return NotJpeg;
     m_base = 0;
     return parseStructure(data, n);
@@ -145,7 +146,8 @@ void IQExifRecord::readExifEntry(const unsigned char *data, uint64_t size, const
     switch (entry.tag) {
     case ExposureTimeTag:
         if (entry.type == IQExifEntry::Rational && entry.count >= 1)
-            m_exposureTime = entry.denominator == 0 ? 0.0 : double(entry.numerator) / double(entry.denominator);
+            m_exposureTime =
+                entry.denominator == 0 ? 0.0 : double(entry.numerator) / double(entry.denominator);
         break;
     case FNumberTag:
         if (entry.type == IQExifEntry::Rational && entry.count >= 1)

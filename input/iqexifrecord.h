@@ -76,7 +76,8 @@ private:
     IQExifEntry readEntry(const unsigned char *segment, uint64_t size, uint64_t pos) const;
     // The structure after the byte-order mark: base is where the TIFF header starts in data.
     int parseStructure(const unsigned char *data, uint64_t size);
-    void readExifEntry(const unsigned char *data, uint64_t size, const IQExifEntry &entry, uint32_t &sensitivity);
+    void readExifEntry(const unsigned char *data, uint64_t size, const IQExifEntry &entry,
+                       uint32_t &sensitivity);
     // Position of an entry's first value (inline or at its offset), or size when the values do
     // not lie wholly inside the data.
     uint64_t valuesPosition(const IQExifEntry &entry, uint64_t entryPos, uint64_t size) const;

@@ -6,12 +6,12 @@
 #include <QColorSpace>
 #include <QDateTime>
 
-#include <cerrno>
-#include <cstring>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <cerrno>
+#include <cstring>
 
 #include <exiv2/exiv2.hpp>
 

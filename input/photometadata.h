@@ -44,10 +44,10 @@ struct PictureSaveOptions
 };
 
 // Writes a finished picture in the type its suffix names (PNG, JPEG, BMP, ...): 24-bit colour
-// without alpha (48-bit for a picture of 16 bits per channel in PNG or TIFF); JPEG at the given quality; with the metadata and colour profile of the photos
-// (one profile shared by all is carried; photos with different profiles give a picture
-// converted to sRGB and tagged so). Atomic: the target is replaced only by a complete file.
-// Empty on success, else the reason. Runs on any thread.
+// without alpha (48-bit for a picture of 16 bits per channel in PNG or TIFF); JPEG at the given quality; with
+// the metadata and colour profile of the photos (one profile shared by all is carried; photos with different
+// profiles give a picture converted to sRGB and tagged so). Atomic: the target is replaced only by a complete
+// file. Empty on success, else the reason. Runs on any thread.
 QString savePicture(const QString &path, const QImage &image, const PictureSaveOptions &options);
 
 #endif // PHOTOMETADATA_H

@@ -14,7 +14,8 @@ namespace tvx {
 // band depends on timing, so the work must not: a routine that computes a row from that row
 // alone, or that keeps one partial result per band and combines them in band order, gives the same
 // result for any thread count. threadCount <= 0 means defaultThreadCount().
-void forEachRowBand(int rows, int bandRows, const std::function<void(int, int, int)> &work, int threadCount = 0);
+void forEachRowBand(int rows, int bandRows, const std::function<void(int, int, int)> &work,
+                    int threadCount = 0);
 
 // The number of bands forEachRowBand cuts rows into.
 inline int rowBandCount(int rows, int bandRows)
@@ -30,7 +31,8 @@ std::array<T, N> sumOverRowBands(int rows, int bandRows, Work &&work, int thread
 {
     std::vector<std::array<T, N>> partial(size_t(rowBandCount(rows, bandRows)), std::array<T, N>{});
     forEachRowBand(
-        rows, bandRows, [&](int band, int firstRow, int endRow) { work(firstRow, endRow, partial[size_t(band)]); },
+        rows, bandRows,
+        [&](int band, int firstRow, int endRow) { work(firstRow, endRow, partial[size_t(band)]); },
         threadCount);
     std::array<T, N> total{};
     for (const std::array<T, N> &band : partial)

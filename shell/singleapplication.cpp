@@ -65,8 +65,7 @@ void randomPause()
     QThread::msleep(8 + ((quint64(r) * 5) >> 31));
 }
 
-SingleApplicationPrivate::SingleApplicationPrivate(SingleApplication *q, int options)
-    : q(q), options(options)
+SingleApplicationPrivate::SingleApplicationPrivate(SingleApplication *q, int options) : q(q), options(options)
 {
 }
 
@@ -158,7 +157,7 @@ void SingleApplicationPrivate::claimPrimary()
     QLocalServer::removeServer(blockKey);
     server = new QLocalServer();
     server->setSocketOptions((options & SingleApplication::User) ? QLocalServer::UserAccessOption
-                                                                  : QLocalServer::WorldAccessOption);
+                                                                 : QLocalServer::WorldAccessOption);
     server->listen(blockKey);
     connect(server, &QLocalServer::newConnection, this, &SingleApplicationPrivate::slotConnectionEstablished);
 }
@@ -399,8 +398,9 @@ SingleApplication::SingleApplication(int &argc, char **argv, bool allowSecondary
         }
 
         if (timer.elapsed() > InconsistentBlockTimeoutMs) {
-            qWarning() << "SingleApplication: Shared memory block has been in an inconsistent state from more "
-                          "than 5s. Assuming primary instance failure.";
+            qWarning()
+                << "SingleApplication: Shared memory block has been in an inconsistent state from more "
+                   "than 5s. Assuming primary instance failure.";
             d->resetBlock();
         }
 

@@ -13,7 +13,8 @@ class SingleApplication : public QApplication
 
 public:
     // Option bits.
-    enum Option {
+    enum Option
+    {
         User = 1,                  // the user name enters the key; only that user may connect
         SecondaryNotification = 4, // allowed secondaries announce themselves too
         ExcludeAppVersion = 8,

@@ -46,8 +46,18 @@ class SingleApplicationPrivate : public QObject
     Q_OBJECT
 
 public:
-    enum ConnectionType : quint8 { NewInstance = 1, SecondaryInstance = 2, Reconnect = 3 };
-    enum ConnectionStage : quint8 { StageHeader = 0, StageBody = 1, StageConnected = 2 };
+    enum ConnectionType : quint8
+    {
+        NewInstance = 1,
+        SecondaryInstance = 2,
+        Reconnect = 3
+    };
+    enum ConnectionStage : quint8
+    {
+        StageHeader = 0,
+        StageBody = 1,
+        StageConnected = 2
+    };
 
     struct ConnectionInfo
     {

@@ -8,7 +8,7 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends \
-    build-essential cmake pkg-config \
+    build-essential cmake pkg-config clang-format \
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev qt5-image-formats-plugins \
     libopencv-core-dev libopencv-imgproc-dev libopencv-photo-dev libopencv-imgcodecs-dev \
     libopencv-features2d-dev libopencv-calib3d-dev \

@@ -272,8 +272,8 @@ void QOpenGLImageWindow::uploadTiles()
                             first);
             ++m_textureUpdates;
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tile.width(), tile.height(), 0, GL_BGRA,
-                         GL_UNSIGNED_BYTE, first);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tile.width(), tile.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         first);
         }
         ++m_textureUploads;
         const GLenum error = glGetError();

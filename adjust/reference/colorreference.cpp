@@ -1,5 +1,5 @@
-#include "conceptarttable.h"
 #include "adjusttables.h"
+#include "conceptarttable.h"
 #include "referenceroutines.h"
 
 #include <algorithm>

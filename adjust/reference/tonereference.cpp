@@ -1,5 +1,5 @@
-#include "brightnesscurve.h"
 #include "adjusttables.h"
+#include "brightnesscurve.h"
 #include "referenceroutines.h"
 
 #include <algorithm>

@@ -8,15 +8,15 @@
 #include "iqbgrdata.h"
 #include "iqsettings.h"
 #include "iqwaitingdialog.h"
+#include "photometadata.h"
 #include "qcontinuesslider.h"
 #include "qopenglimagewindow.h"
-#include "photometadata.h"
 
 #include <QButtonGroup>
-#include <QMouseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
 
@@ -274,7 +274,8 @@ void IQAdjustingFrame::showFullResult(const QImage &picture)
 
 bool IQAdjustingFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
+    if (event->type() == QEvent::MouseMove &&
+        (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
         // The slider takes the move after this filter: look at its value once it has.
         auto *slider = qobject_cast<QContinuesSlider *>(watched);
         if (slider)

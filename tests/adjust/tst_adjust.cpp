@@ -1,9 +1,9 @@
 #include "adjustpipeline.h"
 #include "bgrresample.h"
-#include "iqadjustingpreview.h"
 #include "brightnesscurve.h"
 #include "conceptarttable.h"
 #include "iqadjustingparams.h"
+#include "iqadjustingpreview.h"
 #include "iqadjustingprocessor.h"
 #include "iqadjustingthread.h"
 #include "iqbgrdata.h"
@@ -815,7 +815,8 @@ void TestAdjust::reducedCopies_data()
     QTest::newRow("uneven factor") << QRect(0, 0, 8, 6) << QSize(3, 4) << QSize(3, 4);
     QTest::newRow("a corner, halved") << QRect(4, 2, 4, 4) << QSize(2, 2) << QSize(2, 2);
     QTest::newRow("target larger: the area as it is") << QRect(1, 1, 3, 2) << QSize(10, 10) << QSize(3, 2);
-    QTest::newRow("area beyond the picture is clipped") << QRect(6, 4, 10, 10) << QSize(10, 10) << QSize(2, 2);
+    QTest::newRow("area beyond the picture is clipped")
+        << QRect(6, 4, 10, 10) << QSize(10, 10) << QSize(2, 2);
     QTest::newRow("to one pixel") << QRect(0, 0, 8, 6) << QSize(1, 1) << QSize(1, 1);
 }
 

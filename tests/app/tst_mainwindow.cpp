@@ -172,8 +172,8 @@ void TestMainWindow::mergeErrorText_data()
     QTest::newRow("sizes differ") << -2
                                   << "Sorry, the source images resolution must be the same for each photo in "
                                      "the set.";
-    QTest::newRow("unreadable") << -1
-                                << "The selected image cannot be opened. It is either damaged or unsupported.";
+    QTest::newRow("unreadable")
+        << -1 << "The selected image cannot be opened. It is either damaged or unsupported.";
     QTest::newRow("no common area") << -3
                                     << "Sorry, the photos could not be aligned: once shifted onto each other "
                                        "they have no area in common.";

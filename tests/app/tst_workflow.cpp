@@ -219,7 +219,7 @@ void TestWorkflow::dragShowsPreviewBeforeTheRelease()
     QTRY_VERIFY(window->hasPreview());
     screenshot("drag-preview");
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(page()->params(), before); // nothing is decided before the release
+    QCOMPARE(page()->params(), before);                      // nothing is decided before the release
     QCOMPARE(window->previewArea(), window->image().rect()); // fitted: the whole picture
     QVERIFY(window->previewArea().width() > 0);
     // The value label follows the handle.

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <vector>
 
-
 // The files of one bracketed set (brackets/room, ghost or memorial) in name order.
 inline QStringList bracketFiles(const QString &set)
 {

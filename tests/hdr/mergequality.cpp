@@ -1,8 +1,8 @@
-// merge_quality [--offset X,Y] RESULT PHOTO PHOTO...: prints the structure and cast of a merged picture against
-// the photos it came from (mergequality.h), and where the result sits in them. A tool for
-// comparing merges by hand, not a test.
-#include "hdrtestdata.h"
+// merge_quality [--offset X,Y] RESULT PHOTO PHOTO...: prints the structure and cast of a merged picture
+// against the photos it came from (mergequality.h), and where the result sits in them. A tool for comparing
+// merges by hand, not a test.
 #include "mergequality.h"
+#include "hdrtestdata.h"
 
 #include <QCoreApplication>
 #include <QStringList>

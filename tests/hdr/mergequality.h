@@ -24,9 +24,9 @@ struct MergeQuality
 {
     double structure = 0.0;
     double cast = 1e9;
-    cv::Point offset;  // of the result in the photos, at the measured scale
-    cv::Size crop;     // photos' size minus the result's, at the photos' own scale
-    int blocks = 0;    // blocks with a reference
+    cv::Point offset; // of the result in the photos, at the measured scale
+    cv::Size crop;    // photos' size minus the result's, at the photos' own scale
+    int blocks = 0;   // blocks with a reference
 };
 
 namespace mergequality {
@@ -76,8 +76,8 @@ inline double pearson(const cv::Mat &a, const cv::Mat &b)
 namespace mergequality {
 
 // The block measures of a result placed at quality.offset in the (scaled) photos.
-inline MergeQuality blockQuality(const cv::Mat &out, const cv::Mat &outLuma, const std::vector<cv::Mat> &inputs,
-                                 MergeQuality quality)
+inline MergeQuality blockQuality(const cv::Mat &out, const cv::Mat &outLuma,
+                                 const std::vector<cv::Mat> &inputs, MergeQuality quality)
 {
     std::vector<cv::Mat> inputLuma;
     for (const cv::Mat &input : inputs)
@@ -148,7 +148,8 @@ inline MergeQuality measureMerge(const cv::Mat &result, const std::vector<cv::Ma
     const cv::Mat outLuma = luminance(out);
     const cv::Size slack = inputs[0].size() - out.size();
     if (knownOffset) {
-        quality.offset = cv::Point(int(std::lround(knownOffset->x * factor)), int(std::lround(knownOffset->y * factor)));
+        quality.offset =
+            cv::Point(int(std::lround(knownOffset->x * factor)), int(std::lround(knownOffset->y * factor)));
     } else if (slack.width > 0 || slack.height > 0) {
         // Against every photo, since the result's edges are those of whichever photo is well
         // exposed there; the best score of all wins.

@@ -340,7 +340,8 @@ void TestExposureSet::engineMatchesPlainPipeline_data()
     // plain steps give; the full room set, the ghost set (whose library curves tint) and the
     // memorial (whose MTB shifts are wrong) do not, and are covered by tst_soundmerge.
     QTest::newRow("room 0, 1, 3, EXIF mode, reference 0")
-        << QStringList{bracketFiles("room").at(0), bracketFiles("room").at(1), bracketFiles("room").at(3)} << true;
+        << QStringList{bracketFiles("room").at(0), bracketFiles("room").at(1), bracketFiles("room").at(3)}
+        << true;
     QTest::newRow("room 0, 1, 2, EXIF mode, reference 0")
         << QStringList(bracketFiles("room").mid(0, 3)) << true;
 }

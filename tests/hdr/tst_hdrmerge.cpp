@@ -1,8 +1,8 @@
 #include "alignindexmtbimpl.h"
 #include "hdrmerge.h"
-#include "mergereference.h"
 #include "hdrtestdata.h"
 #include "iqhdrengine.h"
+#include "mergereference.h"
 #include "tonemapping.h"
 
 #include <QRegularExpression>

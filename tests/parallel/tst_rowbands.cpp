@@ -79,7 +79,8 @@ void TestRowBands::emptyAndDegenerateInputs()
 
     // A band height below one is taken as one row.
     std::vector<int> ends;
-    tvx::forEachRowBand(3, 0, [&](int, int, int end) { ends.push_back(end); }, 1);
+    tvx::forEachRowBand(
+        3, 0, [&](int, int, int end) { ends.push_back(end); }, 1);
     QCOMPARE(ends, (std::vector<int>{1, 2, 3}));
     QCOMPARE(tvx::rowBandCount(3, 0), 3);
 }

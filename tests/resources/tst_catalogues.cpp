@@ -47,7 +47,8 @@ const Message messages[] = {
      "The selected image cannot be opened. It is either damaged or unsupported."},
     {"MainWindow", "IDS_ERROR", "Unable to create HDR."},
     {"MainWindow", "IDS_NOT_ENOUGH_MEMORY",
-     "There is not enough memory to merge these photos. Use fewer or smaller photos, or close other programs."},
+     "There is not enough memory to merge these photos. Use fewer or smaller photos, or close other "
+     "programs."},
     {"MainWindow", "Ctrl+0", ""},
     {"MainWindow", "IDS_PROGRESS_READING", "Reading photo %1 of %2"},
     {"MainWindow", "IDS_PROGRESS_ALIGNING", "Aligning"},
@@ -92,7 +93,8 @@ const Message messages[] = {
      "The selected image cannot be opened. It is either damaged or unsupported."},
     {"TellvoxCli", "IDS_ERROR", "Unable to create HDR."},
     {"TellvoxCli", "IDS_NOT_ENOUGH_MEMORY",
-     "There is not enough memory to merge these photos. Use fewer or smaller photos, or close other programs."},
+     "There is not enough memory to merge these photos. Use fewer or smaller photos, or close other "
+     "programs."},
     {"TellvoxCli", "IDS_NO_COMMON_AREA",
      "Sorry, the photos could not be aligned: once shifted onto each other they have no area in common."},
     {"QObject", "Open File", "Open File"},

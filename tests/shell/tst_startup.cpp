@@ -91,10 +91,11 @@ void TestStartup::styleSheetGivesDarkPalette()
     QVERIFY(qApp->styleSheet().startsWith(QStringLiteral("QPalette{background:#222222;}")));
     const QPalette expected(QColor(0x22, 0x22, 0x22));
     // The shades Qt derives from the one colour (highlight and links are the style's own).
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight,
-                                     QPalette::Mid, QPalette::Dark, QPalette::Shadow, QPalette::Base,
-                                     QPalette::WindowText, QPalette::ButtonText})
-        QCOMPARE(QApplication::palette().color(QPalette::Active, role), expected.color(QPalette::Active, role));
+    for (QPalette::ColorRole role :
+         {QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight, QPalette::Mid,
+          QPalette::Dark, QPalette::Shadow, QPalette::Base, QPalette::WindowText, QPalette::ButtonText})
+        QCOMPARE(QApplication::palette().color(QPalette::Active, role),
+                 expected.color(QPalette::Active, role));
     QCOMPARE(qApp->palette().color(QPalette::Button), QColor(0x22, 0x22, 0x22));
 }
 
@@ -105,7 +106,8 @@ void TestStartup::windowIsCentred_data()
     QTest::addColumn<QPoint>("position");
     QTest::newRow("full HD") << QRect(0, 0, 1920, 1080) << QSize(1171, 644) << QPoint(374, 218);
     QTest::newRow("odd remainder") << QRect(0, 0, 1025, 769) << QSize(800, 560) << QPoint(112, 104);
-    QTest::newRow("window larger than desktop") << QRect(0, 0, 800, 600) << QSize(1171, 644) << QPoint(-185, -22);
+    QTest::newRow("window larger than desktop")
+        << QRect(0, 0, 800, 600) << QSize(1171, 644) << QPoint(-185, -22);
 }
 
 void TestStartup::windowIsCentred()

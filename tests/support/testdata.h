@@ -20,12 +20,12 @@ inline QString testDataPath(const QString &relative)
 
 // Skips the calling test function (the whole program from initTestCase) when a sample file or
 // folder is missing, saying where it was looked for and what to set.
-#define TVX_REQUIRE_TESTDATA(relative)                                                                   \
-    do {                                                                                                 \
-        if (!QFileInfo::exists(testDataPath(relative)))                                                  \
-            QSKIP(qPrintable(QStringLiteral("sample photos not found at %1: set the CMake cache entry "   \
-                                            "TELLVOX_TESTDATA to their folder")                          \
-                                 .arg(testDataPath(relative))));                                         \
+#define TVX_REQUIRE_TESTDATA(relative)                                                                       \
+    do {                                                                                                     \
+        if (!QFileInfo::exists(testDataPath(relative)))                                                      \
+            QSKIP(qPrintable(QStringLiteral("sample photos not found at %1: set the CMake cache entry "      \
+                                            "TELLVOX_TESTDATA to their folder")                              \
+                                 .arg(testDataPath(relative))));                                             \
     } while (false)
 
 #endif // TESTDATA_H

@@ -330,13 +330,16 @@ void TestCli::mergeMatchesEngine_data()
     const QStringList reading{"Reading photo 1 of 3: ", "Reading photo 2 of 3: ", "Reading photo 3 of 3: "};
     QTest::newRow("ghost, EXIF mode, default output")
         << "ghost" << QStringList() << "merged.png"
-        << reading +
-               QStringList{"Aligning", "Shift of photo 1 (0.01 s): (0, 0) kept",
-                           "Shift of photo 2 (0.04 s): (0, 0) reference", "Shift of photo 3 (0.166667 s): (0, 0) kept",
-                           "Calibrating the camera response",
-                           "Calibration: the response from 70 samples is not trusted",
-                           "Calibration: one response for all channels", "Merging", "Tone mapping",
-                           "Writing merged.png"};
+        << reading + QStringList{"Aligning",
+                                 "Shift of photo 1 (0.01 s): (0, 0) kept",
+                                 "Shift of photo 2 (0.04 s): (0, 0) reference",
+                                 "Shift of photo 3 (0.166667 s): (0, 0) kept",
+                                 "Calibrating the camera response",
+                                 "Calibration: the response from 70 samples is not trusted",
+                                 "Calibration: one response for all channels",
+                                 "Merging",
+                                 "Tone mapping",
+                                 "Writing merged.png"};
     QStringList memorialReading;
     for (int i = 1; i <= 5; ++i)
         memorialReading << QString("Reading photo %1 of 5: ").arg(i);
@@ -908,11 +911,12 @@ void TestCli::picturesCarryMetadataAndQuality()
 
     QCOMPARE(runTool(QStringList{"merge", "-q", "-o", "default.jpg"} + ghost, dir.path()).exitCode, 0);
     QCOMPARE(runTool(QStringList{"merge", "-q", "-o", "again.jpg"} + ghost, dir.path()).exitCode, 0);
-    QCOMPARE(runTool(QStringList{"merge", "-q", "--quality", "40", "-o", "q40.jpg"} + ghost, dir.path()).exitCode,
-             0);
     QCOMPARE(
-        runTool(QStringList{"merge", "-q", "--strip-metadata", "-o", "bare.jpg"} + ghost, dir.path()).exitCode,
+        runTool(QStringList{"merge", "-q", "--quality", "40", "-o", "q40.jpg"} + ghost, dir.path()).exitCode,
         0);
+    QCOMPARE(runTool(QStringList{"merge", "-q", "--strip-metadata", "-o", "bare.jpg"} + ghost, dir.path())
+                 .exitCode,
+             0);
     QCOMPARE(runTool(QStringList{"merge", "-q", "-o", "merged.png"} + ghost, dir.path()).exitCode, 0);
 
     // The middle photo by exposure (1/25 s) lends its capture time and camera settings.

@@ -303,7 +303,8 @@ void TestViewGeometry::visibleRect()
     QFETCH(QViewerViewPort, viewPort);
     QFETCH(QRect, expected);
     const ViewFit fit = fitPicture(400, 300, 512, 512);
-    QCOMPARE(visiblePictureRect(viewPort, fit.rect, fit.fitScale, QSize(400, 300), QSize(512, 512)), expected);
+    QCOMPARE(visiblePictureRect(viewPort, fit.rect, fit.fitScale, QSize(400, 300), QSize(512, 512)),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestViewGeometry)

@@ -2,9 +2,9 @@
 // a real drag.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "sliderhandle.h"
 #include "qcontinuesslider.h"
 #include "qdoubleslider.h"
+#include "sliderhandle.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -165,8 +165,10 @@ int main(int argc, char **argv)
     }
     std::printf("(b) release to full result on screen:                          %7.1f ms   goal <= 150 ms\n",
                 median(releases));
-    std::printf("      of which full-size pipeline %.1f ms, RGB32 copy on the worker %.1f ms, upload and draw %.1f ms\n",
-                median(pipelines), median(conversions), median(releases) - median(pipelines) - median(conversions));
+    std::printf("      of which full-size pipeline %.1f ms, RGB32 copy on the worker %.1f ms, upload and "
+                "draw %.1f ms\n",
+                median(pipelines), median(conversions),
+                median(releases) - median(pipelines) - median(conversions));
 
     // (c) The pipeline against one memcpy of the same buffer.
     std::vector<uint8_t> copy(source->sizeInBytes());

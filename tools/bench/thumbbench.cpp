@@ -77,8 +77,9 @@ int main(int argc, char *argv[])
     std::printf("photo size                       : %d x %d JPEG\n", full.width(), full.height());
     std::printf("one photo decoded at full size   : %lld ms\n", static_cast<long long>(fullMs));
     std::printf("%d tiles added (GUI thread busy) : %lld ms\n", count, static_cast<long long>(addMs));
-    std::printf("%d thumbnails on their tiles     : %lld ms (%.1f ms a photo, %.2f x one full decode)\n", count,
-                static_cast<long long>(fillMs), double(fillMs) / count, double(fillMs) / double(fullMs));
+    std::printf("%d thumbnails on their tiles     : %lld ms (%.1f ms a photo, %.2f x one full decode)\n",
+                count, static_cast<long long>(fillMs), double(fillMs) / count,
+                double(fillMs) / double(fullMs));
     std::printf("reader threads                   : %d\n", page.readerPool()->maxThreadCount());
     return 0;
 }

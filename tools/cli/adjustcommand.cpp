@@ -3,9 +3,9 @@
 #include "clicommon.h"
 #include "imagereading.h"
 #include "imagewriting.h"
-#include "photometadata.h"
 #include "iqadjustingparams.h"
 #include "iqadjustingprocessor.h"
+#include "photometadata.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -161,11 +161,13 @@ bool parseMegapixels(const QString &text, double *megapixels)
 PictureOptions addPictureOptions(QCommandLineParser &parser)
 {
     PictureOptions options{
-        QCommandLineOption("quality", QCoreApplication::translate("main", "JPEG quality, 1 to 100 (default 95)."), "N",
+        QCommandLineOption("quality",
+                           QCoreApplication::translate("main", "JPEG quality, 1 to 100 (default 95)."), "N",
                            "95"),
-        QCommandLineOption("strip-metadata",
-                           QCoreApplication::translate(
-                               "main", "Write no EXIF, XMP or colour profile of the photos into the picture."))};
+        QCommandLineOption(
+            "strip-metadata",
+            QCoreApplication::translate(
+                "main", "Write no EXIF, XMP or colour profile of the photos into the picture."))};
     parser.addOption(options.quality);
     parser.addOption(options.stripMetadata);
     return options;

@@ -3,8 +3,8 @@
 #include "clicommon.h"
 #include "imagereading.h"
 #include "imagewriting.h"
-#include "photometadata.h"
 #include "iqhdrengine.h"
+#include "photometadata.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

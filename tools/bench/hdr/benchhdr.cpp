@@ -13,15 +13,15 @@
 
 #include "alignindexmtbimpl.h"
 #include "exposurealignment.h"
-#include "responsecheck.h"
 #include "exposureestimate.h"
 #include "exposureestimatereference.h"
 #include "hdrmerge.h"
-#include "mergereference.h"
 #include "imageconversion.h"
 #include "imagereading.h"
 #include "iqexifrecord.h"
 #include "iqhdrengine.h"
+#include "mergereference.h"
+#include "responsecheck.h"
 #include "tonemapping.h"
 
 #include <QBuffer>
@@ -327,7 +327,8 @@ void compareStages(const QStringList &files)
                         .arg(relativeDifference(fused, single), 0, 'g', 3)
                         .arg(singleSeconds / fusedSeconds, 0, 'f', 1)));
     line("merge: fused pass, clipped photos distrusted (best of 2)", guardedSeconds,
-         qPrintable(QString("%1 % of the plain fused pass").arg(100.0 * guardedSeconds / fusedSeconds, 0, 'f', 0)));
+         qPrintable(
+             QString("%1 % of the plain fused pass").arg(100.0 * guardedSeconds / fusedSeconds, 0, 'f', 0)));
     line("merge: library calls on bands (best of 2)", bandedSeconds,
          qPrintable(QString("%1, %2x faster than one call")
                         .arg(sameBytes(banded, single) ? "bit-identical" : "RESULTS DIFFER")
