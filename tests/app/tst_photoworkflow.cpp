@@ -13,6 +13,7 @@
 #include "opengldriver.h"
 #include "photometadata.h"
 #include "testdata.h"
+#include "tileselection.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -152,14 +153,7 @@ void TestPhotoWorkflow::cleanupTestCase()
 void TestPhotoWorkflow::select(const QStringList &files)
 {
     IQTilesFrame *tiles = m_window->tilesFrame();
-    tiles->addFiles(files);
-    auto *list = tiles->findChild<QListWidget *>("tileListView");
-    list->clearSelection();
-    for (const QString &file : files)
-        for (int row = 0; row < list->count(); ++row)
-            if (list->item(row)->data(IQFileBrowserFrame::PathRole).toString() == file)
-                list->item(row)->setSelected(true);
-    QTRY_VERIFY(tiles->readerPool()->activeThreadCount() == 0);
+    selectPhotos(tiles, files);
 }
 
 void TestPhotoWorkflow::merge(const QStringList &files)

@@ -12,6 +12,7 @@
 #include "qtcolorpicker.h"
 #include "sliderhandle.h"
 #include "testdata.h"
+#include "tileselection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,14 +146,7 @@ void TestWorkflow::screenshot(const QString &name)
 void TestWorkflow::merge(const QStringList &files)
 {
     IQTilesFrame *tiles = m_window->tilesFrame();
-    tiles->addFiles(files);
-    auto *list = tiles->findChild<QListWidget *>("tileListView");
-    list->clearSelection();
-    for (const QString &file : files)
-        for (int row = 0; row < list->count(); ++row)
-            if (list->item(row)->data(IQFileBrowserFrame::PathRole).toString() == file)
-                list->item(row)->setSelected(true);
-    QTRY_VERIFY(tiles->readerPool()->activeThreadCount() == 0);
+    selectPhotos(tiles, files);
     screenshot("photo-set-page");
     QTest::mouseClick(tiles->findChild<QPushButton *>("nextButn"), Qt::LeftButton);
 }
