@@ -2,6 +2,7 @@
 
 #include "batchplan.h"
 #include "clicommon.h"
+#include "imagereading.h"
 #include "iqadjustingparams.h"
 #include "iqexifrecord.h"
 
@@ -41,8 +42,7 @@ QString tr(const char *text)
     return QCoreApplication::translate("batch", text);
 }
 
-// The EXIF block sits at the start of a JPEG (one APP1 segment, 64 KB at most) and, in TIFF-based
-// files, the IFDs sit near the start too.
+// In TIFF-based files the IFDs sit near the start; JPEGs are read as the engine reads them.
 constexpr qint64 ExifReadLimit = 256 * 1024;
 
 const QStringList PhotoSuffixes = {"jpg", "jpeg", "png", "tif", "tiff", "cr2", "crw", "nef", "dng", "arw"};
@@ -53,46 +53,23 @@ bool isOwnOutput(const QFileInfo &file)
     return pattern.match(file.completeBaseName()).hasMatch();
 }
 
-// The reader's parseJpeg wants the whole file (it looks for the end-of-image marker); with only
-// the head read, walk the segments before the picture data to the Exif one.
-int parseJpegHead(IQExifRecord &exif, const unsigned char *data, qint64 size)
-{
-    qint64 pos = 2;
-    while (pos + 4 <= size && data[pos] == 0xFF) {
-        const unsigned char marker = data[pos + 1];
-        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-            pos += marker == 0xFF ? 1 : 2;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9)
-            break;
-        const qint64 length = (qint64(data[pos + 2]) << 8) | data[pos + 3];
-        if (length < 2)
-            break;
-        if (marker == 0xE1 && length >= 8 && pos + 10 <= size &&
-            std::memcmp(data + pos + 4, "Exif\0\0", 6) == 0)
-            return exif.parseExifSegment(data + pos + 4, unsigned(std::min(length - 2, size - pos - 4)));
-        pos += 2 + length;
-    }
-    return IQExifRecord::NoExif;
-}
-
 BatchPhoto readPhoto(const QString &path)
 {
     BatchPhoto photo;
     photo.path = path;
     photo.sequence = QFileInfo(path).absolutePath();
+    // Regular files only: a named pipe called x.jpg in a folder would block the whole batch.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return photo;
-    const QByteArray head = file.read(ExifReadLimit);
-    const auto *data = reinterpret_cast<const unsigned char *>(head.constData());
+    const QByteArray head = file.peek(ExifReadLimit);
     IQExifRecord exif;
     int result = IQExifRecord::NotJpeg;
     if (head.startsWith("\xFF\xD8"))
-        result = parseJpegHead(exif, data, head.size());
+        result = exif.parseJpegFile(file); // the engine's reading: head and tail where they settle it
     else if (head.startsWith("II*") || head.startsWith(QByteArray("MM\0*", 4)))
-        result = exif.parseTiff(data, unsigned(head.size()));
+        result =
+            exif.parseTiff(reinterpret_cast<const unsigned char *>(head.constData()), unsigned(head.size()));
     if (result != IQExifRecord::Success)
         return photo;
     photo.exposure = exif.exposureTime();
