@@ -257,6 +257,8 @@ public:
         }
         QTimer::singleShot(0, [this] { fill(); });
         const int code = QCoreApplication::exec();
+        // Processes of finished brackets waiting for deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         signal(SIGINT, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
         signal(SIGHUP, SIG_DFL);
@@ -367,6 +369,12 @@ private:
 
     void finish(const std::shared_ptr<Job> &job, const QString &error)
     {
+        // The process's connections hold the job: cut them, and let the process go once its
+        // signal has returned, so that neither outlives the other.
+        if (job->process) {
+            QObject::disconnect(job->process.get(), nullptr, nullptr, nullptr);
+            job->process.release()->deleteLater();
+        }
         QDir(job->folder).removeRecursively();
         m_running.erase(std::remove(m_running.begin(), m_running.end(), job), m_running.end());
         ++m_finished;
@@ -401,8 +409,10 @@ private:
             return;
         m_stopping = true;
         for (const std::shared_ptr<Job> &job : m_running) {
+            QObject::disconnect(job->process.get(), nullptr, nullptr, nullptr);
             job->process->kill();
             job->process->waitForFinished(10000);
+            job->process.reset();
             QDir(job->folder).removeRecursively();
         }
         m_running.clear();
