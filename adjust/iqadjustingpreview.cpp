@@ -4,6 +4,35 @@
 #include "iqadjustingprocessor.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <vector>
+
+namespace {
+
+// A frame of `size` that nothing outside the list holds, or a new one kept in the list while it
+// has room.
+std::shared_ptr<IQBGRData> freeFrame(std::vector<std::shared_ptr<IQBGRData>> &frames, const QSize &size)
+{
+    constexpr size_t kept = 3; // one shown, one on its way, one being written
+    for (const std::shared_ptr<IQBGRData> &frame : frames) {
+        if (frame.use_count() == 1 && frame->width() == size.width() && frame->height() == size.height()) {
+            // The last other holder let go on another thread: see its reads before writing.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return frame;
+        }
+    }
+    auto frame = std::make_shared<IQBGRData>(size.width(), size.height());
+    if (frames.size() >= kept)
+        frames.erase(std::remove_if(frames.begin(), frames.end(),
+                                    [](const std::shared_ptr<IQBGRData> &f) { return f.use_count() == 1; }),
+                     frames.end());
+    if (frames.size() < kept)
+        frames.push_back(frame);
+    return frame;
+}
+
+} // namespace
 
 struct IQAdjustingPreview::Cache
 {
@@ -11,6 +40,10 @@ struct IQAdjustingPreview::Cache
     std::shared_ptr<const IQBGRData> source;
     QSize screen;
     std::unique_ptr<IQBGRData> whole;
+    // Frames of the whole picture's size to write previews into. One the view still shows (or
+    // that is on its way to it) is held elsewhere as well; the others are reused, so that a frame
+    // costs no fresh memory.
+    std::vector<std::shared_ptr<IQBGRData>> frames;
     // A preview processor of its own: its brightness tables are not the full-size run's to share.
     IQAdjustingProcessor processor;
 };
@@ -72,22 +105,34 @@ void IQAdjustingPreview::request(const IQAdjustingParams &params, const QRect &v
     auto work = [this, cache, source, current, generation, params, planned, area, picture, screenPixels]() {
         if (current->load() != generation)
             return;
-        std::unique_ptr<IQBGRData> frame;
-        if (area == QRect(QPoint(0, 0), picture)) {
-            if (cache->source != source || cache->screen != screenPixels || !cache->whole) {
-                cache->whole = reduceBgr(*source, area, planned.size);
-                cache->source = source;
-                cache->screen = screenPixels;
-            }
-            frame = cache->whole->clone();
-        } else {
-            frame = reduceBgr(*source, area, planned.size);
-        }
-        if (!frame || current->load() != generation)
-            return;
+        std::shared_ptr<IQBGRData> frame;
         cache->processor.setParams(params);
-        cache->processor.process(frame->data(), frame->width(), frame->height(), frame->bytesPerLine());
-        QImage result = frame->toImageRgb32();
+        try {
+            if (area == QRect(QPoint(0, 0), picture)) {
+                if (cache->source != source || cache->screen != screenPixels || !cache->whole) {
+                    cache->frames.clear();
+                    cache->whole = reduceBgr(*source, area, planned.size);
+                    cache->source = source;
+                    cache->screen = screenPixels;
+                }
+                if (!cache->whole)
+                    return;
+                const IQBGRData &whole = *cache->whole;
+                frame = freeFrame(cache->frames, QSize(whole.width(), whole.height()));
+                cache->processor.process(whole.data(), whole.bytesPerLine(), frame->data(), frame->width(),
+                                         frame->height(), frame->bytesPerLine());
+            } else {
+                frame = reduceBgr(*source, area, planned.size);
+                if (!frame || current->load() != generation)
+                    return;
+                cache->processor.process(frame->data(), frame->width(), frame->height(),
+                                         frame->bytesPerLine());
+            }
+        } catch (const std::bad_alloc &) {
+            return; // no memory for a preview now; the full-size result follows at the release
+        }
+        // The frame itself goes to the view, no copy made.
+        QImage result = IQBGRData::sharedImage(frame);
         if (current->load() != generation)
             return;
         // Queued: the receiver compares generations once more on its own thread.

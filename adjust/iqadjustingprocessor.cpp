@@ -7,6 +7,8 @@
 #include "rowbands.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -30,16 +32,33 @@ void IQAdjustingProcessor::setParams(const IQAdjustingParams &params)
 
 int IQAdjustingProcessor::process(uint8_t *data, int width, int height, int bytesPerLine)
 {
+    return process(nullptr, 0, data, width, height, bytesPerLine);
+}
+
+int IQAdjustingProcessor::process(const uint8_t *source, int sourceBytesPerLine, uint8_t *data, int width,
+                                  int height, int bytesPerLine)
+{
     // A failed allocation leaves no tables: this run skips brightness, the next one tries again.
     if (m_params.brightness != 0 && !m_brightnessCurve)
         tvx::createBrightnessCurve(m_brightnessCurve);
 
     const tvx::AdjustPipeline pipeline(m_params, m_brightnessCurve.get(), width, height);
-    if (pipeline.isIdentity() || width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0)
         return 1;
+    const bool copy = source != nullptr && source != data;
+    if (!copy && pipeline.isIdentity())
+        return 1;
+    const size_t rowBytes = sourceBytesPerLine == bytesPerLine ? size_t(bytesPerLine) : size_t(width) * 3;
     tvx::forEachRowBand(
         height, bandRowsFor(bytesPerLine),
-        [&](int, int firstRow, int endRow) { pipeline.processRows(data, bytesPerLine, firstRow, endRow); },
+        [&](int, int firstRow, int endRow) {
+            if (copy) {
+                for (int y = firstRow; y < endRow; ++y)
+                    std::memcpy(data + std::ptrdiff_t(y) * bytesPerLine,
+                                source + std::ptrdiff_t(y) * sourceBytesPerLine, rowBytes);
+            }
+            pipeline.processRows(data, bytesPerLine, firstRow, endRow);
+        },
         m_threadCount);
     return 1;
 }

@@ -34,6 +34,12 @@ public:
 
     // Always 1. The buffer's rows lie bytesPerLine apart; row padding is never written.
     int process(uint8_t *data, int width, int height, int bytesPerLine);
+    // The same from `source` into `data` (both width x height): each band of rows is copied and
+    // then processed while it is still in cache, so that a run on a fresh buffer costs no
+    // separate copy of the picture. Rows are copied whole, padding included, when the strides
+    // agree.
+    int process(const uint8_t *source, int sourceBytesPerLine, uint8_t *data, int width, int height,
+                int bytesPerLine);
 
     // Created by the first run with a non-zero brightness, then kept; null before.
     const tvx::BrightnessCurve *brightnessCurve() const { return m_brightnessCurve.get(); }

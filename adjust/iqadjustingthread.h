@@ -24,11 +24,18 @@ public:
     // Copies `params`: later changes to the caller's record do not reach this run.
     IQAdjustingThread(std::shared_ptr<IQAdjustingProcessor> processor, const IQAdjustingParams &params,
                       std::shared_ptr<IQBGRData> buffer);
+    // A run that leaves `source` as it is: the worker writes the result into a buffer of its
+    // own, copying and processing each band of rows in one pass, so that the caller (the GUI
+    // thread) copies nothing. threadFinished hands over that buffer, or null when there was no
+    // memory for it.
+    static IQAdjustingThread *fromSource(std::shared_ptr<IQAdjustingProcessor> processor,
+                                         const IQAdjustingParams &params,
+                                         std::shared_ptr<const IQBGRData> source);
     ~IQAdjustingThread() override;
 
     const IQAdjustingParams &params() const { return m_params; }
-    // Also hand over the result as a picture the view shows as it is (pictureFinished), converted
-    // here rather than on the GUI thread.
+    // Also hand over the result as a picture the view uploads as it is (pictureFinished): the
+    // result buffer itself as QImage::Format_BGR888, no copy made.
     void setDeliverPicture(bool deliver) { m_deliverPicture = deliver; }
 
     // Sets the processor's record, runs it on the buffer, emits threadFinished.
@@ -42,6 +49,7 @@ private:
     std::shared_ptr<IQAdjustingProcessor> m_processor;
     IQAdjustingParams m_params;
     std::shared_ptr<IQBGRData> m_buffer;
+    std::shared_ptr<const IQBGRData> m_source;
     bool m_deliverPicture = false;
 };
 

@@ -30,6 +30,9 @@ public:
     // Deep copy as Format_RGB32, the form the picture window uploads as it is; rows are converted
     // on all cores, so that a worker can hand over a picture the GUI thread need not touch.
     QImage toImageRgb32() const;
+    // The buffer itself as a Format_BGR888 picture, no copy made: the picture keeps the buffer
+    // alive, and writing to it detaches a copy. Null for a null or empty buffer.
+    static QImage sharedImage(const std::shared_ptr<const IQBGRData> &buffer);
 
     static int strideFor(int width) { return ((width * 24 + 31) / 32) * 4; }
 

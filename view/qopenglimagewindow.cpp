@@ -1,9 +1,11 @@
 #include "qopenglimagewindow.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_1_1>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -94,6 +96,19 @@ void QOpenGLImageWindow::repaintIfVisible()
         update();
 }
 
+void QOpenGLImageWindow::paintNow()
+{
+    if (!isVisible())
+        return;
+    update();
+    // A scheduled update waits a few milliseconds for more input; a new frame of the look
+    // should not. Never from inside the window's own GL callbacks.
+    if (isExposed() && !m_inGlCallback) {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(this, &request);
+    }
+}
+
 void QOpenGLImageWindow::setViewPort(const QViewerViewPort &viewPort)
 {
     m_translationX = viewPort.translationX;
@@ -110,9 +125,28 @@ void QOpenGLImageWindow::resetView()
 
 namespace {
 
+#ifndef GL_BGR
+#define GL_BGR 0x80E0
+#endif
+
+// 32-bit pictures, and 24-bit blue, green, red ones with rows padded to four bytes (the adjusting
+// worker's buffers), go to OpenGL as they are.
 bool uploadableAsIs(const QImage &picture)
 {
+    if (picture.format() == QImage::Format_BGR888)
+        return picture.bytesPerLine() == (picture.width() * 3 + 3) / 4 * 4;
     return picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+}
+
+// OpenGL's name for the byte order of an uploadable picture.
+GLenum pixelFormat(const QImage &picture)
+{
+    return picture.format() == QImage::Format_BGR888 ? GLenum(GL_BGR) : GLenum(GL_BGRA);
+}
+
+int bytesPerPixel(const QImage &picture)
+{
+    return picture.format() == QImage::Format_BGR888 ? 3 : 4;
 }
 
 } // namespace
@@ -141,7 +175,7 @@ void QOpenGLImageWindow::showPreview(const QImage &preview, const QRect &area)
         ContextGuard guard(this);
         uploadPreview();
     }
-    repaintIfVisible();
+    paintNow();
 }
 
 void QOpenGLImageWindow::clearPreview()
@@ -160,18 +194,20 @@ void QOpenGLImageWindow::uploadPreview()
     if (m_previewTexture == 0)
         glGenTextures(1, &m_previewTexture);
     glBindTexture(GL_TEXTURE_2D, m_previewTexture);
+    // Rows of 24-bit pictures are padded to four bytes: with that alignment the row length in
+    // pixels gives their stride.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_preview.bytesPerLine() / 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH,
+                  bytesPerPixel(m_preview) == 4 ? m_preview.bytesPerLine() / 4 : m_preview.width());
+    const GLenum format = pixelFormat(m_preview);
     if (m_previewTextureSize == m_preview.size()) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_preview.width(), m_preview.height(), GL_BGRA,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_preview.width(), m_preview.height(), format,
                         GL_UNSIGNED_BYTE, m_preview.constBits());
         ++m_textureUpdates;
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_preview.width(), m_preview.height(), 0, GL_BGRA,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_preview.width(), m_preview.height(), 0, format,
                      GL_UNSIGNED_BYTE, m_preview.constBits());
         m_previewTextureSize = m_preview.size();
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
@@ -260,19 +296,21 @@ void QOpenGLImageWindow::uploadTiles()
     }
 
     // The tiles are read straight out of the picture: the row length spans the whole picture.
+    const int pixelBytes = bytesPerPixel(m_image);
+    const GLenum format = pixelFormat(m_image);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_image.bytesPerLine() / 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pixelBytes == 4 ? m_image.bytesPerLine() / 4 : m_image.width());
     for (int i = 0; i < m_tiles.size(); ++i) {
         const QRect &tile = m_tiles[i];
         qDebug() << "Tile" << i << tile.x() << tile.y() << tile.width() << tile.height();
         glBindTexture(GL_TEXTURE_2D, m_textures[i]);
-        const uchar *first = m_image.constScanLine(tile.y()) + tile.x() * 4;
+        const uchar *first = m_image.constScanLine(tile.y()) + tile.x() * pixelBytes;
         if (sameTiles) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tile.width(), tile.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tile.width(), tile.height(), format, GL_UNSIGNED_BYTE,
                             first);
             ++m_textureUpdates;
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tile.width(), tile.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tile.width(), tile.height(), 0, format, GL_UNSIGNED_BYTE,
                          first);
         }
         ++m_textureUploads;
@@ -311,6 +349,7 @@ void QOpenGLImageWindow::initializeGL()
 {
     if (m_glReady)
         return;
+    const QScopedValueRollback<bool> inCallback(m_inGlCallback, true);
     initializeOpenGLFunctions();
     m_legacy = context()->versionFunctions<QOpenGLFunctions_1_1>();
     if (m_legacy)
@@ -330,6 +369,7 @@ void QOpenGLImageWindow::initializeGL()
 
 void QOpenGLImageWindow::resizeGL(int w, int h)
 {
+    const QScopedValueRollback<bool> inCallback(m_inGlCallback, true);
     if (m_legacy) {
         const qreal ratio = devicePixelRatio();
         glViewport(0, 0, static_cast<GLsizei>(std::lround(w * ratio)),
@@ -345,6 +385,7 @@ void QOpenGLImageWindow::resizeGL(int w, int h)
 
 void QOpenGLImageWindow::paintGL()
 {
+    const QScopedValueRollback<bool> inCallback(m_inGlCallback, true);
     glClearColor(m_background[0], m_background[1], m_background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!m_legacy)
@@ -352,8 +393,13 @@ void QOpenGLImageWindow::paintGL()
 
     m_legacy->glMatrixMode(GL_MODELVIEW);
     m_legacy->glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Blending only while the picture fades: it costs a read of every pixel drawn.
+    if (m_opacity < 1.0f) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
     if (m_zoomEnabled) {
         m_legacy->glScalef(m_zoom, m_zoom, 1.0f);
         m_legacy->glTranslatef(m_translationX, m_translationY, 0.0f);
@@ -369,8 +415,20 @@ void QOpenGLImageWindow::drawTiles()
     const bool hidden = !m_preview.isNull() && m_previewTexture != 0 && m_previewArea == m_image.rect();
     for (int i = 0; !hidden && i < m_tiles.size() && i < m_textures.size(); ++i)
         drawQuad(m_textures[i], m_tiles[i]);
-    if (!m_preview.isNull() && m_previewTexture != 0)
+    if (!m_preview.isNull() && m_previewTexture != 0) {
+        // A preview made at the screen's resolution is drawn texel for pixel: sampling the nearest
+        // texel gives the same picture as filtering at a fraction of the cost in a software
+        // renderer. Shown larger or smaller (zoomed past the picture's own resolution, or a view
+        // resized since), it is filtered.
+        const double onScreen =
+            m_previewArea.width() * m_fitScale * (m_zoomEnabled ? m_zoom : 1.0f) * devicePixelRatio();
+        const bool texelForPixel = std::abs(onScreen / m_preview.width() - 1.0) < 0.02;
+        glBindTexture(GL_TEXTURE_2D, m_previewTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                        texelForPixel ? GL_NEAREST : static_cast<GLint>(m_magFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texelForPixel ? GL_NEAREST : GL_LINEAR);
         drawQuad(m_previewTexture, m_previewArea);
+    }
 }
 
 // One texture stretched over the picture's pixels `area`.

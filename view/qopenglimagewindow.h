@@ -26,8 +26,9 @@ public:
     ~QOpenGLImageWindow() override;
 
     // Shows a new picture (a null one releases the current) and keeps the view; ends a preview.
-    // Pictures in QImage::Format_RGB32 or Format_ARGB32 are shown as they are; others are
-    // converted. A picture of the size of the one shown replaces its textures' contents.
+    // Pictures in QImage::Format_RGB32, Format_ARGB32 or Format_BGR888 (rows padded to four
+    // bytes) are shown as they are; others are converted. A picture of the size of the one shown replaces its
+    // textures' contents.
     void showImage(const QImage &picture);
     // Shows `preview` stretched over the picture's pixels `area` (the whole picture when empty) on
     // top of the picture until the next showImage or clearPreview; the view stays.
@@ -94,6 +95,7 @@ private:
     void drawQuad(GLuint texture, const QRect &area);
     void uploadPreview();
     void repaintIfVisible();
+    void paintNow();
     void setViewPort(const QViewerViewPort &viewPort);
 
     GLenum m_magFilter = GL_LINEAR;
@@ -110,6 +112,7 @@ private:
     float m_opacity = 1.0f;
     float m_background[3] = {0.133f, 0.133f, 0.133f};
     bool m_glReady = false;
+    bool m_inGlCallback = false; // inside initializeGL, resizeGL or paintGL
     bool m_texturesCreated = false;
     bool m_panning = false;
     bool m_zooming = false;

@@ -85,7 +85,6 @@ IQAdjustingFrame::~IQAdjustingFrame()
 void IQAdjustingFrame::releasePicture()
 {
     m_source.reset();
-    m_working.reset();
     m_processor.reset();
 }
 
@@ -97,7 +96,6 @@ void IQAdjustingFrame::setImage(const QImage &image)
     loadImage(image);
     m_processor = std::make_shared<IQAdjustingProcessor>();
     m_source = IQBGRData::fromImage(image);
-    m_working = m_source->clone();
     m_preview.setSource(m_source);
     m_previewing = false;
     m_heldResult = QImage();
@@ -237,10 +235,9 @@ void IQAdjustingFrame::startAdjusting()
     const QImage *shown = windowImage();
     if (!m_processor || !m_source || !shown || shown->isNull())
         return;
-    m_working = m_source->clone();
-    auto *run = new IQAdjustingThread(m_processor, m_params, m_working);
-    // The worker also converts the result into the form the view uploads as it is, so that the
-    // GUI thread touches no full-size picture.
+    // The worker writes the result into a buffer of its own and hands it over in the form the
+    // view uploads as it is: the GUI thread copies no full-size picture.
+    auto *run = IQAdjustingThread::fromSource(m_processor, m_params, m_source);
     run->setDeliverPicture(true);
     const quint64 serial = m_pictureSerial;
     connect(run, &IQAdjustingThread::pictureFinished, this, [this, serial](QImage picture) {

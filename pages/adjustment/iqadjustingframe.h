@@ -108,7 +108,6 @@ private:
     // until it has reported, whatever the page has moved on to.
     std::shared_ptr<IQAdjustingProcessor> m_processor;
     std::shared_ptr<const IQBGRData> m_source;
-    std::shared_ptr<IQBGRData> m_working;
     // Counts pictures: a result of an earlier picture (before Startover or a new merge) is dropped.
     quint64 m_pictureSerial = 0;
     QThreadPool m_pool;

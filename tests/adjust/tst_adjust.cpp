@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -154,10 +155,12 @@ private slots:
     void previewFollowsTheView_data();
     void previewFollowsTheView();
     void previewRunsGiveWay();
+    void heldPreviewStaysIntact();
     void reducedCopies_data();
     void reducedCopies();
     void reducedCopyEdges();
     void rgb32Picture();
+    void sharedPicture();
     void stride_data();
     void stride();
     void cloneCopiesPadding();
@@ -186,6 +189,8 @@ private slots:
     void brightnessTablesKept();
 
     void threadRunsInOrder();
+    void runFromSource_data();
+    void runFromSource();
 };
 
 void TestAdjust::stride_data()
@@ -805,6 +810,55 @@ void TestAdjust::threadRunsInOrder()
     QVERIFY(pool.waitForDone(5000));
 }
 
+void TestAdjust::runFromSource_data()
+{
+    QTest::addColumn<IQAdjustingParams>("params");
+    QTest::addColumn<QSize>("size");
+    IQAdjustingParams contrast;
+    contrast.contrast = 35;
+    // 301 pixels: rows padded by one byte; one row and a single pixel: one band.
+    QTest::newRow("every stage") << everyStage() << QSize(301, 97);
+    QTest::newRow("contrast only") << contrast << QSize(301, 97);
+    QTest::newRow("nothing to change: a plain copy") << IQAdjustingParams() << QSize(301, 97);
+    QTest::newRow("one row") << everyStage() << QSize(1000, 1);
+    QTest::newRow("one pixel") << everyStage() << QSize(1, 1);
+}
+
+// A run from a source the caller keeps: the worker's own buffer holds exactly what a run in place
+// on a copy gives, padding included, and the source is untouched.
+void TestAdjust::runFromSource()
+{
+    QFETCH(IQAdjustingParams, params);
+    QFETCH(QSize, size);
+    std::mt19937 random(13);
+    std::shared_ptr<const IQBGRData> source = randomBuffer(size.width(), size.height(), random);
+    const auto untouched = source->clone();
+    const auto expected = source->clone();
+    runReference(params, *expected);
+
+    auto processor = std::make_shared<IQAdjustingProcessor>();
+    QThreadPool pool;
+    auto *run = IQAdjustingThread::fromSource(processor, params, source);
+    run->setDeliverPicture(true);
+    std::shared_ptr<const IQBGRData> result;
+    QImage picture;
+    QObject receiver;
+    connect(run, &IQAdjustingThread::threadFinished, &receiver,
+            [&result](std::shared_ptr<const IQBGRData> bgrData) { result = bgrData; });
+    connect(run, &IQAdjustingThread::pictureFinished, &receiver,
+            [&picture](QImage image) { picture = image; });
+    pool.start(run);
+    QTRY_VERIFY(!picture.isNull());
+    QVERIFY(pool.waitForDone(5000));
+
+    QVERIFY(result && result.get() != source.get());
+    QVERIFY(sameStorage(*result, *expected));
+    QVERIFY(sameStorage(*source, *untouched));
+    // The picture is the result buffer itself, not a copy of it.
+    QCOMPARE(picture.format(), QImage::Format_BGR888);
+    QCOMPARE(picture.constBits(), result->data());
+}
+
 void TestAdjust::reducedCopies_data()
 {
     QTest::addColumn<QRect>("area");
@@ -879,6 +933,38 @@ void TestAdjust::rgb32Picture()
     QVERIFY(IQBGRData(0, 0).toImageRgb32().isNull());
 }
 
+// The picture made of a buffer shares its bytes, keeps the buffer alive, and never writes to it.
+void TestAdjust::sharedPicture()
+{
+    std::mt19937 random(14);
+    std::shared_ptr<IQBGRData> buffer = randomBuffer(301, 7, random);
+    const auto original = buffer->clone();
+    const IQBGRData *address = buffer.get();
+    QImage picture = IQBGRData::sharedImage(buffer);
+    QCOMPARE(picture.format(), QImage::Format_BGR888);
+    QCOMPARE(picture.bytesPerLine(), buffer->bytesPerLine());
+    QCOMPARE(picture.constBits(), buffer->data());
+    QCOMPARE(picture, buffer->toImage().convertToFormat(QImage::Format_BGR888));
+
+    const std::weak_ptr<IQBGRData> watch = buffer;
+    buffer.reset();
+    QVERIFY(!watch.expired()); // the picture holds it
+    QCOMPARE(picture.constBits(), address->data());
+
+    picture = QImage();
+    QVERIFY(watch.expired());
+
+    // A write through the picture detaches a copy: the buffer keeps its bytes.
+    buffer = original->clone();
+    picture = IQBGRData::sharedImage(buffer);
+    picture.setPixel(0, 0, qRgb(1, 2, 3));
+    QVERIFY(picture.constBits() != buffer->data());
+    QVERIFY(sameStorage(*buffer, *original));
+
+    QVERIFY(IQBGRData::sharedImage(nullptr).isNull());
+    QVERIFY(IQBGRData::sharedImage(std::make_shared<IQBGRData>(0, 0)).isNull());
+}
+
 void TestAdjust::previewFollowsTheView_data()
 {
     QTest::addColumn<QRect>("visible");
@@ -918,13 +1004,42 @@ void TestAdjust::previewFollowsTheView()
     const QImage shown = ready.at(0).at(0).value<QImage>();
     QCOMPARE(ready.at(0).at(1).toRect(), area);
     QCOMPARE(shown.size(), size);
-    QCOMPARE(shown.format(), QImage::Format_RGB32);
+    QCOMPARE(shown.format(), QImage::Format_BGR888);
 
-    auto expected = reduceBgr(*source, area, size);
+    std::shared_ptr<IQBGRData> expected = reduceBgr(*source, area, size);
     IQAdjustingProcessor processor;
     processor.setParams(params);
     processor.process(expected->data(), expected->width(), expected->height(), expected->bytesPerLine());
-    QCOMPARE(shown, expected->toImageRgb32());
+    QCOMPARE(shown, IQBGRData::sharedImage(expected));
+}
+
+// Preview frames are written into reused buffers: one the view still holds is never among them.
+void TestAdjust::heldPreviewStaysIntact()
+{
+    std::mt19937 random(15);
+    std::shared_ptr<const IQBGRData> source = randomBuffer(1200, 800, random);
+    IQAdjustingPreview preview;
+    preview.setSource(source);
+    QSignalSpy ready(&preview, &IQAdjustingPreview::previewReady);
+    const QRect whole(0, 0, 1200, 800);
+    IQAdjustingParams params = everyStage();
+    preview.request(params, whole, 0.25, QSize(300, 300));
+    QVERIFY(ready.wait(10000));
+    const QImage held = ready.takeFirst().at(0).value<QImage>();
+    const QImage heldBytes = held.copy();
+
+    QList<const uchar *> frames{held.constBits()};
+    for (int contrast : {-40, 0, 40, 80, -80}) {
+        params.contrast = contrast;
+        preview.request(params, whole, 0.25, QSize(300, 300));
+        QVERIFY(ready.wait(10000));
+        const QImage shown = ready.takeFirst().at(0).value<QImage>();
+        QVERIFY(shown.constBits() != held.constBits());
+        frames.append(shown.constBits());
+        QCOMPARE(held, heldBytes);
+    }
+    // Frames the view let go of are written again rather than allocated anew.
+    QVERIFY(std::set<const uchar *>(frames.begin(), frames.end()).size() < size_t(frames.size()));
 }
 
 void TestAdjust::previewRunsGiveWay()
@@ -946,11 +1061,11 @@ void TestAdjust::previewRunsGiveWay()
     preview.waitForRuns();
     QCoreApplication::processEvents();
     QCOMPARE(ready.count(), 1);
-    auto expected = reduceBgr(*source, whole, QSize(300, 200));
+    std::shared_ptr<IQBGRData> expected = reduceBgr(*source, whole, QSize(300, 200));
     IQAdjustingProcessor processor;
     processor.setParams(params);
     processor.process(expected->data(), expected->width(), expected->height(), expected->bytesPerLine());
-    QCOMPARE(ready.at(0).at(0).value<QImage>(), expected->toImageRgb32());
+    QCOMPARE(ready.at(0).at(0).value<QImage>(), IQBGRData::sharedImage(expected));
 
     // Cancelled (the full-size result is coming): nothing more is shown.
     ready.clear();

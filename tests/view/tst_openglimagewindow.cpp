@@ -24,6 +24,7 @@ private slots:
     void middleDragZooms();
     void doubleClickFits();
     void panAndZoomCostNoUpload();
+    void lastColumnAndRowAreDrawn_data();
     void lastColumnAndRowAreDrawn();
     void tilesStayWithinTextureLimit();
     void pictureWiderThanFourTextures();
@@ -321,22 +322,44 @@ void TestOpenGLImageWindow::panAndZoomCostNoUpload()
     QCOMPARE(window.textureUploads(), 16);
 }
 
+void TestOpenGLImageWindow::lastColumnAndRowAreDrawn_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("asPreview");
+    // 24-bit rows of 103 pixels are padded from 309 to 312 bytes: a wrong row length skews them.
+    QTest::newRow("RGB888, converted") << int(QImage::Format_RGB888) << false;
+    QTest::newRow("BGR888, uploaded as it is") << int(QImage::Format_BGR888) << false;
+    QTest::newRow("RGB32, uploaded as it is") << int(QImage::Format_RGB32) << false;
+    QTest::newRow("BGR888 preview") << int(QImage::Format_BGR888) << true;
+    QTest::newRow("RGB32 preview") << int(QImage::Format_RGB32) << true;
+}
+
 void TestOpenGLImageWindow::lastColumnAndRowAreDrawn()
 {
+    QFETCH(int, format);
+    QFETCH(bool, asPreview);
     // Neither 103 nor 51 divides evenly into 4 columns and 2 rows of tiles.
-    QImage picture(103, 51, QImage::Format_RGB888);
+    QImage picture(103, 51, QImage::Format(format));
     picture.fill(Qt::green);
     for (int y = 0; y < 51; ++y)
         picture.setPixelColor(102, y, Qt::red);
     for (int x = 0; x < 103; ++x)
         picture.setPixelColor(x, 50, Qt::blue);
+    // A mark in the first row: rows read with a wrong stride move it.
+    picture.setPixelColor(7, 0, Qt::white);
 
+    QImage under(103, 51, QImage::Format_RGB32);
+    under.fill(Qt::black);
     QOpenGLImageWindow window;
     window.resize(1030, 510);
-    window.showImage(picture);
+    window.showImage(asPreview ? under : picture);
     window.show();
     QVERIFY(waitReady(&window));
     QCOMPARE(window.fitScale(), 10.0f);
+    if (asPreview)
+        window.showPreview(picture);
+    else if (format != QImage::Format_RGB888)
+        QCOMPARE(window.image().constBits(), picture.constBits()); // shown without a conversion
 
     const QImage frame = shot(window);
     QCOMPARE(frame.pixel(1025, 5), qRgb(255, 0, 0));
@@ -345,6 +368,10 @@ void TestOpenGLImageWindow::lastColumnAndRowAreDrawn()
     QCOMPARE(frame.pixel(600, 505), qRgb(0, 0, 255));
     QCOMPARE(frame.pixel(1025, 505), qRgb(0, 0, 255));
     QCOMPARE(frame.pixel(1012, 492), qRgb(0, 255, 0));
+    // The mark where it belongs (filtering blends in a little of its green neighbours), and not
+    // a row further down.
+    QVERIFY2(qRed(frame.pixel(75, 5)) > 200, qPrintable(describe(frame.pixel(75, 5))));
+    QVERIFY2(qRed(frame.pixel(75, 15)) < 30, qPrintable(describe(frame.pixel(75, 15))));
 }
 
 void TestOpenGLImageWindow::tilesStayWithinTextureLimit()

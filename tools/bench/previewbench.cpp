@@ -2,8 +2,8 @@
 // 1600 x 1000 (run under Xvfb; Mesa's software OpenGL draws):
 //   (a) a preview frame while a slider moves: the pipeline on the copy reduced to the view, the
 //       upload of that copy and the frame drawn;
-//   (b) the release: the full-size pipeline, the worker's RGB32 copy, the upload (textures
-//       rewritten in place) and the frame drawn;
+//   (b) the release: the worker's full-size run into a fresh buffer, the upload of that buffer
+//       as it is (textures rewritten in place) and the frame drawn;
 //   (c) the full-size pipeline alone, in multiples of one memcpy of the buffer in the same run.
 // Every stage is on (Concept Art, a colour filter, saturation, contrast, brightness, vignetting).
 // Each figure is the median of N runs.
@@ -81,7 +81,7 @@ double untilDrawn(QOpenGLImageWindow &window, const std::function<void()> &work)
     clock.start();
     work();
     window.update();
-    if (!swapped.wait(10000))
+    if (swapped.isEmpty() && !swapped.wait(10000))
         return -1.0;
     return clock.nsecsElapsed() / 1e6;
 }
@@ -124,51 +124,70 @@ int main(int argc, char **argv)
     // (a) Preview frames: what a drag shows, one request at a time.
     IQAdjustingPreview preview;
     preview.setSource(source);
-    QObject::connect(&preview, &IQAdjustingPreview::previewReady, &window,
-                     [&window](QImage picture, QRect area) { window.showPreview(picture, area); });
-    std::vector<double> frames;
+    QElapsedTimer clock;
+    double arrivedMs = 0, uploadedMs = 0;
+    QObject::connect(&preview, &IQAdjustingPreview::previewReady, &window, [&](QImage picture, QRect area) {
+        arrivedMs = clock.nsecsElapsed() / 1e6;
+        window.showPreview(picture, area);
+        uploadedMs = clock.nsecsElapsed() / 1e6;
+    });
+    std::vector<double> frames, arrivals, uploads;
     for (int i = 0; i <= reps; ++i) {
         QSignalSpy ready(&preview, &IQAdjustingPreview::previewReady);
         QSignalSpy swapped(&window, &QOpenGLWindow::frameSwapped);
-        QElapsedTimer clock;
         clock.start();
         preview.request(everyStage(i), window.visiblePictureRect(), double(screen.width()) / width, screen);
-        if (!ready.wait(10000) || !swapped.wait(10000))
+        if (!ready.wait(10000) || (swapped.isEmpty() && !swapped.wait(10000)))
             return 1;
-        if (i > 0) // the first request also makes the reduced copy
-            frames.push_back(clock.nsecsElapsed() / 1e6);
+        if (i == 0) // the first request also makes the reduced copy
+            continue;
+        frames.push_back(clock.nsecsElapsed() / 1e6);
+        arrivals.push_back(arrivedMs);
+        uploads.push_back(uploadedMs - arrivedMs);
     }
     std::printf("(a) preview frame (pipeline on the reduced copy, upload, draw): %7.1f ms   goal <= 16 ms\n",
                 median(frames));
+    std::printf("      of which the run until the frame arrives %.1f ms, upload %.1f ms, draw %.1f ms\n",
+                median(arrivals), median(uploads), median(frames) - median(arrivals) - median(uploads));
 
-    // (b) The release: the full-size run as the worker does it, then the upload and the frame.
+    // (b) The release as the page does it: the worker writes the result into a fresh buffer
+    // (each band copied from the picture and processed in cache), hands the buffer itself to the
+    // view, which uploads it into the textures in place and draws.
     IQAdjustingProcessor processor;
-    std::vector<double> releases, pipelines, conversions;
+    std::vector<double> releases, runs;
     for (int i = 0; i < reps; ++i) {
-        auto working = source->clone();
         QImage picture;
-        double pipelineMs = 0, conversionMs = 0;
+        double runMs = 0;
         const double total = untilDrawn(window, [&]() {
             QElapsedTimer step;
             step.start();
+            auto result = std::make_shared<IQBGRData>(width, height);
             processor.setParams(everyStage(10 + i));
-            processor.process(working->data(), working->width(), working->height(), working->bytesPerLine());
-            pipelineMs = step.nsecsElapsed() / 1e6;
-            step.restart();
-            picture = working->toImageRgb32();
-            conversionMs = step.nsecsElapsed() / 1e6;
+            processor.process(source->data(), source->bytesPerLine(), result->data(), width, height,
+                              result->bytesPerLine());
+            picture = IQBGRData::sharedImage(result);
+            runMs = step.nsecsElapsed() / 1e6;
             window.showImage(picture);
         });
         releases.push_back(total);
-        pipelines.push_back(pipelineMs);
-        conversions.push_back(conversionMs);
+        runs.push_back(runMs);
     }
     std::printf("(b) release to full result on screen:                          %7.1f ms   goal <= 150 ms\n",
                 median(releases));
-    std::printf("      of which full-size pipeline %.1f ms, RGB32 copy on the worker %.1f ms, upload and "
-                "draw %.1f ms\n",
-                median(pipelines), median(conversions),
-                median(releases) - median(pipelines) - median(conversions));
+    std::printf("      of which the worker's run into a fresh buffer %.1f ms, upload and draw %.1f ms\n",
+                median(runs), median(releases) - median(runs));
+
+    // The pipeline alone, in place on a buffer already in memory.
+    std::vector<double> pipelines;
+    auto working = source->clone();
+    for (int i = 0; i < reps; ++i) {
+        std::memcpy(working->data(), source->data(), source->sizeInBytes());
+        QElapsedTimer clock;
+        clock.start();
+        processor.setParams(everyStage(10 + i));
+        processor.process(working->data(), width, height, working->bytesPerLine());
+        pipelines.push_back(clock.nsecsElapsed() / 1e6);
+    }
 
     // (c) The pipeline against one memcpy of the same buffer.
     std::vector<uint8_t> copy(source->sizeInBytes());
