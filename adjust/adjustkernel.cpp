@@ -41,10 +41,8 @@ template <bool Table, bool Saturation, bool Concept>
 void tableStages(const AdjustTables &t, uint8_t *__restrict pixels, int count)
 {
     const uint8_t *byteTable = t.byteTable;
-    const int32_t *base = t.saturationBase;
-    const int32_t *offsets = t.saturationOffset;
-    const uint8_t *after = t.afterSaturation + 256;
-    const uint64_t *blend = t.conceptArtBlend;
+    const uint8_t *saturated = t.saturated;
+    const uint64_t *greenBlend = t.conceptArtGreenBlend;
     for (int i = 0; i < count; ++i) {
         uint32_t b = pixels[3 * i], g = pixels[3 * i + 1], r = pixels[3 * i + 2];
         if (Table) {
@@ -55,18 +53,15 @@ void tableStages(const AdjustTables &t, uint8_t *__restrict pixels, int count)
         if (Saturation) {
             // A grey pixel maps onto itself here (base[v] + offset[v] == 128 v), so the plain
             // form's grey test is not needed.
-            const int32_t offset = offsets[std::max(std::max(b, g), r)];
-            b = after[(base[b] + offset) >> 7];
-            g = after[(base[g] + offset) >> 7];
-            r = after[(base[r] + offset) >> 7];
+            const uint8_t *row = saturated + (std::max(std::max(b, g), r) << 8);
+            b = row[b];
+            g = row[g];
+            r = row[r];
         }
         if (Concept) {
-            // Six independent products were measured faster than the three of the difference form.
-            const uint64_t fg = g & 15, fr = r & 15;
-            const uint64_t *p = blend + ((r >> 4) * 17 + (g >> 4)) * 256 + b;
-            const uint64_t low = (16 - fg) * p[0] + fg * p[kGreenStep];
-            const uint64_t high = (16 - fg) * p[kRedStep] + fg * p[kRedStep + kGreenStep];
-            const uint64_t sum = (16 - fr) * low + fr * high;
+            const uint64_t fr = r & 15;
+            const uint64_t *p = greenBlend + (((r >> 4) << 16) | (g << 8) | b);
+            const uint64_t sum = (16 - fr) * p[0] + fr * p[65536];
             b = static_cast<uint32_t>(sum >> 12) & 0xff;
             g = static_cast<uint32_t>(sum >> (kFieldBits + 12)) & 0xff;
             r = static_cast<uint32_t>(sum >> (2 * kFieldBits + 12)) & 0xff;
@@ -80,8 +75,17 @@ void tableStages(const AdjustTables &t, uint8_t *__restrict pixels, int count)
 using TableStages = void (*)(const AdjustTables &, uint8_t *, int);
 
 // Contrast/brightness and saturation; Concept Art runs in a pass of its own (see processRows).
-TableStages pickTableStages(bool table, bool saturation)
+TableStages pickTableStages(bool table, bool saturation, bool concept)
 {
+    if (concept) {
+        if (table && saturation)
+            return &tableStages<true, true, true>;
+        if (table)
+            return &tableStages<true, false, true>;
+        if (saturation)
+            return &tableStages<false, true, true>;
+        return &tableStages<false, false, true>;
+    }
     if (table && saturation)
         return &tableStages<true, true, false>;
     if (table)
@@ -353,38 +357,103 @@ void arithmeticStages(const AdjustTables &t, uint8_t *pixels, int count, const i
     arithmeticStagesPlain(t, pixels, done, count, gains);
 }
 
-// The vignetting gain of every pixel of row y. The squared distance never exceeds the reference
-// radius's (the top-left corner is the farthest pixel), so 32 bits do whenever that fits.
-void rowGains(const AdjustTables &t, int y, int32_t *__restrict gains)
+// The vignetting gain of every byte of row y (the pixel's gain three times over, so that the
+// stage is one multiply per byte); `pixelGains` is room for one gain per pixel. Gains are at most
+// 4^2 * 1024, within 16 bits. The squared distance never exceeds the reference radius's (the
+// top-left corner is the farthest pixel), so 32 bits do whenever that fits. The row is symmetric
+// about the centre: the gains right of it are looked up, those left of it mirrored.
+void rowGains(const AdjustTables &t, int y, uint16_t *__restrict pixelGains, uint16_t *__restrict gains)
 {
     const int32_t *gain = t.vignetteGain;
     const int shift = t.vignetteShift;
-    int x = 0;
-    if (t.vignetteFits32) {
+    const int width = t.width;
+    const int centre = std::min(t.vignetteCentreX, width);
+    if (!t.vignetteFits32) {
+        const int64_t dy = y - t.vignetteCentreY;
+        for (int x = 0; x < width; ++x) {
+            const int64_t dx = x - t.vignetteCentreX;
+            pixelGains[x] = static_cast<uint16_t>(gain[(dx * dx + dy * dy) >> shift]);
+        }
+    } else {
         const int32_t dy = y - t.vignetteCentreY;
         const int32_t dy2 = dy * dy;
+        int x = centre;
 #ifdef __AVX2__
         const __m128i count = _mm_cvtsi32_si128(shift);
         const __m256i eight = _mm256_set1_epi32(8);
-        __m256i dx =
-            _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(t.vignetteCentreX));
-        for (; x + 8 <= t.width; x += 8, dx = _mm256_add_epi32(dx, eight)) {
+        __m256i dx = _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(centre - x));
+        for (; x + 8 <= width; x += 8, dx = _mm256_add_epi32(dx, eight)) {
             const __m256i d2 = _mm256_add_epi32(_mm256_mullo_epi32(dx, dx), _mm256_set1_epi32(dy2));
             const __m256i g = _mm256_i32gather_epi32(gain, _mm256_srl_epi32(d2, count), 4);
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(gains + x), g);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(pixelGains + x),
+                             _mm_packus_epi32(_mm256_castsi256_si128(g), _mm256_extracti128_si256(g, 1)));
         }
 #endif
-        for (; x < t.width; ++x) {
+        for (; x < width; ++x) {
             const int32_t dx = x - t.vignetteCentreX;
-            gains[x] = gain[(dx * dx + dy2) >> shift];
+            pixelGains[x] = static_cast<uint16_t>(gain[(dx * dx + dy2) >> shift]);
         }
-        return;
+        // Left of the centre: the pixel as far right of it, where the row has one.
+        for (x = 0; x < centre; ++x) {
+            const int mirror = 2 * t.vignetteCentreX - x;
+            if (mirror < width) {
+                pixelGains[x] = pixelGains[mirror];
+            } else {
+                const int32_t dx = x - t.vignetteCentreX;
+                pixelGains[x] = static_cast<uint16_t>(gain[(dx * dx + dy2) >> shift]);
+            }
+        }
     }
-    const int64_t dy = y - t.vignetteCentreY;
-    for (; x < t.width; ++x) {
-        const int64_t dx = x - t.vignetteCentreX;
-        gains[x] = gain[(dx * dx + dy * dy) >> shift];
+
+    int x = 0;
+#ifdef __AVX2__
+    // Eight gains spread to 24 by three byte shuffles.
+    alignas(16) static const int8_t spreadBytes[3][16] = {
+        {0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 4, 5, 4, 5},
+        {4, 5, 6, 7, 6, 7, 6, 7, 8, 9, 8, 9, 8, 9, 10, 11},
+        {10, 11, 10, 11, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15}};
+    const __m128i spread0 = _mm_load_si128(reinterpret_cast<const __m128i *>(spreadBytes[0]));
+    const __m128i spread1 = _mm_load_si128(reinterpret_cast<const __m128i *>(spreadBytes[1]));
+    const __m128i spread2 = _mm_load_si128(reinterpret_cast<const __m128i *>(spreadBytes[2]));
+    for (; x + 8 <= width; x += 8) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixelGains + x));
+        __m128i *out = reinterpret_cast<__m128i *>(gains + 3 * x);
+        _mm_storeu_si128(out, _mm_shuffle_epi8(words, spread0));
+        _mm_storeu_si128(out + 1, _mm_shuffle_epi8(words, spread1));
+        _mm_storeu_si128(out + 2, _mm_shuffle_epi8(words, spread2));
     }
+#endif
+    for (; x < width; ++x)
+        gains[3 * x] = gains[3 * x + 1] = gains[3 * x + 2] = pixelGains[x];
+}
+
+// Vignetting over `count` bytes: (v * gain) >> 10, kept to its low eight bits like the plain
+// form's conversion to a byte. The 32-bit product is the high and low 16-bit halves of one
+// multiply, so the AVX2 form takes 32 bytes in 16-bit lanes.
+void vignetteBytes(uint8_t *__restrict bytes, int count, const uint16_t *__restrict gains)
+{
+    int i = 0;
+#ifdef __AVX2__
+    const __m256i low = _mm256_set1_epi16(0xff);
+    for (; i + 32 <= count; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + i));
+        __m256i out[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m256i words = _mm256_cvtepu8_epi16(half == 0 ? _mm256_castsi256_si128(v)
+                                                                  : _mm256_extracti128_si256(v, 1));
+            const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(gains + i + 16 * half));
+            const __m256i productLow = _mm256_mullo_epi16(words, g);
+            const __m256i productHigh = _mm256_mulhi_epu16(words, g);
+            out[half] = _mm256_and_si256(
+                _mm256_or_si256(_mm256_slli_epi16(productHigh, 6), _mm256_srli_epi16(productLow, 10)), low);
+        }
+        // packus works within 128-bit lanes: put the quarters back in order.
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(bytes + i),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(out[0], out[1]), 0xD8));
+    }
+#endif
+    for (; i < count; ++i)
+        bytes[i] = static_cast<uint8_t>((uint32_t(bytes[i]) * gains[i]) >> 10);
 }
 
 void byteTableRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int firstRow, int endRow)
@@ -429,12 +498,14 @@ void processRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int fir
         return;
     }
 
-    const TableStages stages = pickTableStages(t.hasByteTable, t.hasSaturation);
-    std::vector<int32_t> gains(t.hasVignetting ? t.width : 0);
+    const TableStages stages = pickTableStages(t.hasByteTable, t.hasSaturation, concept);
+    std::vector<uint16_t> gains(t.hasVignetting ? 4 * size_t(t.width) : 0);
+    uint16_t *pixelGains = gains.data() + 3 * size_t(t.width);
+    const bool arithmeticOnPixels = t.effect == AdjustTables::BlackWhite || t.hasFilter;
     for (int y = firstRow; y < endRow; ++y) {
         uint8_t *row = data + static_cast<std::ptrdiff_t>(y) * bytesPerLine;
         if (t.hasVignetting)
-            rowGains(t, y, gains.data());
+            rowGains(t, y, pixelGains, gains.data());
         for (int x = 0; x < t.width; x += kRun) {
             const int count = std::min(kRun, t.width - x);
             uint8_t *pixels = row + 3 * x;
@@ -444,10 +515,10 @@ void processRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int fir
             // dependent loads long enough to cost 20% (3.4 against 4.1 ns per pixel with
             // contrast, saturation and brightness). Gathering its words with AVX2 was slower
             // than the plain loop (2.06 against 1.76 ns per pixel).
-            if (concept)
-                tableStages<false, false, true>(t, pixels, count);
-            if (arithmetic)
-                arithmeticStages(t, pixels, count, t.hasVignetting ? gains.data() + x : nullptr);
+            if (arithmeticOnPixels)
+                arithmeticStages(t, pixels, count, nullptr);
+            if (t.hasVignetting)
+                vignetteBytes(pixels, 3 * count, gains.data() + 3 * x);
         }
     }
 }

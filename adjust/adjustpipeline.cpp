@@ -79,6 +79,31 @@ const uint64_t *conceptArtBlueBlend()
     return table.get();
 }
 
+// The same words blended along the green axis as well: for red grid row ri and every green and
+// blue byte, (16 - fg) W[ri][gi][b] + fg W[ri][gi + 1][b] of the words above (each field <= 65280,
+// still below 2^21 after the red blend), 17 * 256 * 256 words (8.5 MiB), built once on first
+// use. A pixel then takes two words and one blend.
+const uint64_t *conceptArtGreenBlend()
+{
+    static const std::unique_ptr<uint64_t[]> table = [] {
+        const uint64_t *blue = conceptArtBlueBlend();
+        std::unique_ptr<uint64_t[]> t(new uint64_t[size_t(kConceptArtNodes) * 256 * 256]);
+        for (int ri = 0; ri < kConceptArtNodes; ++ri) {
+            for (int g = 0; g < 256; ++g) {
+                const int gi = g >> 4;
+                const uint64_t fg = g & 15;
+                const uint64_t *low = blue + (ri * kConceptArtNodes + gi) * 256;
+                const uint64_t *high = low + 256;
+                uint64_t *row = t.get() + (size_t(ri) * 256 + g) * 256;
+                for (int b = 0; b < 256; ++b)
+                    row[b] = (16 - fg) * low[b] + (fg != 0 ? fg * high[b] : 0);
+            }
+        }
+        return t;
+    }();
+    return table.get();
+}
+
 int clampByte(int v)
 {
     return std::clamp(v, 0, 255);
@@ -150,6 +175,15 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
         for (int v = 0; v < 256; ++v)
             t.byteTable[v] = static_cast<uint8_t>(contrast[v]);
         t.hasByteTable = params.contrast != 0 && !monotone;
+        // 64 KiB built per run, so that a pixel takes three loads instead of ten.
+        m_saturated.resize(256 * 256);
+        for (int m = 0; m < 256; ++m) {
+            const int32_t offset = t.saturationOffset[m];
+            uint8_t *row = m_saturated.data() + m * 256;
+            for (int c = 0; c < 256; ++c)
+                row[c] = t.afterSaturation[((t.saturationBase[c] + offset) >> 7) + 256];
+        }
+        t.saturated = m_saturated.data();
     } else {
         for (int v = 0; v < 256; ++v)
             t.byteTable[v] = brightness[static_cast<uint8_t>(contrast[v])];
@@ -162,6 +196,7 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
     if (params.effectMode == IQAdjustingParams::ConceptArt) {
         t.effect = AdjustTables::ConceptArt;
         t.conceptArtBlend = conceptArtBlueBlend();
+        t.conceptArtGreenBlend = conceptArtGreenBlend();
 
     } else if (params.effectMode == IQAdjustingParams::BlackWhite) {
         t.effect = AdjustTables::BlackWhite;

@@ -31,9 +31,13 @@ struct AdjustTables
     int32_t saturationBase[256];
     int32_t saturationOffset[256];
     uint8_t afterSaturation[512]; // clamp, then brightness; index t + 256
+    // The whole saturation step for a channel c of a pixel whose largest channel is m, brightness
+    // included: saturated[m * 256 + c].
+    const uint8_t *saturated = nullptr;
 
     Effect effect = NoEffect;
-    const uint64_t *conceptArtBlend = nullptr; // see adjustpipeline.cpp
+    const uint64_t *conceptArtBlend = nullptr;      // see adjustpipeline.cpp
+    const uint64_t *conceptArtGreenBlend = nullptr; // see adjustpipeline.cpp
 
     bool hasFilter = false;
     int32_t filterY = 0;
@@ -89,6 +93,7 @@ public:
 private:
     AdjustTables m_tables;
     std::vector<int32_t> m_vignetteGain;
+    std::vector<uint8_t> m_saturated;
     void (*m_processRows)(const AdjustTables &, uint8_t *, int, int, int);
 };
 
