@@ -381,7 +381,8 @@ void rowGains(const AdjustTables &t, int y, uint16_t *__restrict pixelGains, uin
 #ifdef __AVX2__
         const __m128i count = _mm_cvtsi32_si128(shift);
         const __m256i eight = _mm256_set1_epi32(8);
-        __m256i dx = _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(centre - x));
+        __m256i dx =
+            _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(centre - x));
         for (; x + 8 <= width; x += 8, dx = _mm256_add_epi32(dx, eight)) {
             const __m256i d2 = _mm256_add_epi32(_mm256_mullo_epi32(dx, dx), _mm256_set1_epi32(dy2));
             const __m256i g = _mm256_i32gather_epi32(gain, _mm256_srl_epi32(d2, count), 4);
@@ -439,8 +440,8 @@ void vignetteBytes(uint8_t *__restrict bytes, int count, const uint16_t *__restr
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + i));
         __m256i out[2];
         for (int half = 0; half < 2; ++half) {
-            const __m256i words = _mm256_cvtepu8_epi16(half == 0 ? _mm256_castsi256_si128(v)
-                                                                  : _mm256_extracti128_si256(v, 1));
+            const __m256i words =
+                _mm256_cvtepu8_epi16(half == 0 ? _mm256_castsi256_si128(v) : _mm256_extracti128_si256(v, 1));
             const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(gains + i + 16 * half));
             const __m256i productLow = _mm256_mullo_epi16(words, g);
             const __m256i productHigh = _mm256_mulhi_epu16(words, g);

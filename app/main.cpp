@@ -2,6 +2,7 @@
 #include "iqsettings.h"
 #include "mainwindow.h"
 #include "platform.h"
+#include "qopenglimagewindow.h"
 #include "singleapplication.h"
 #include "startup.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     applyProductIdentity();
+    QOpenGLImageWindow::paintWithoutIdleTime();
 
     // Ends this process at once when the same user already runs the program.
     SingleApplication app(argc, argv, false, SingleApplication::User, 1000, QString());

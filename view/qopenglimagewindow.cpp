@@ -1,11 +1,9 @@
 #include "qopenglimagewindow.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_1_1>
-#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -53,6 +51,12 @@ QOpenGLImageWindow::~QOpenGLImageWindow()
     }
 }
 
+void QOpenGLImageWindow::paintWithoutIdleTime()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+}
+
 QSize QOpenGLImageWindow::size() const
 {
     return geometry().size();
@@ -94,19 +98,6 @@ void QOpenGLImageWindow::repaintIfVisible()
 {
     if (isVisible())
         update();
-}
-
-void QOpenGLImageWindow::paintNow()
-{
-    if (!isVisible())
-        return;
-    update();
-    // A scheduled update waits a few milliseconds for more input; a new frame of the look
-    // should not. Never from inside the window's own GL callbacks.
-    if (isExposed() && !m_inGlCallback) {
-        QEvent request(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(this, &request);
-    }
 }
 
 void QOpenGLImageWindow::setViewPort(const QViewerViewPort &viewPort)
@@ -175,7 +166,7 @@ void QOpenGLImageWindow::showPreview(const QImage &preview, const QRect &area)
         ContextGuard guard(this);
         uploadPreview();
     }
-    paintNow();
+    repaintIfVisible();
 }
 
 void QOpenGLImageWindow::clearPreview()
@@ -349,7 +340,6 @@ void QOpenGLImageWindow::initializeGL()
 {
     if (m_glReady)
         return;
-    const QScopedValueRollback<bool> inCallback(m_inGlCallback, true);
     initializeOpenGLFunctions();
     m_legacy = context()->versionFunctions<QOpenGLFunctions_1_1>();
     if (m_legacy)
@@ -369,7 +359,6 @@ void QOpenGLImageWindow::initializeGL()
 
 void QOpenGLImageWindow::resizeGL(int w, int h)
 {
-    const QScopedValueRollback<bool> inCallback(m_inGlCallback, true);
     if (m_legacy) {
         const qreal ratio = devicePixelRatio();
         glViewport(0, 0, static_cast<GLsizei>(std::lround(w * ratio)),
@@ -385,7 +374,6 @@ void QOpenGLImageWindow::resizeGL(int w, int h)
 
 void QOpenGLImageWindow::paintGL()
 {
-    const QScopedValueRollback<bool> inCallback(m_inGlCallback, true);
     glClearColor(m_background[0], m_background[1], m_background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!m_legacy)

@@ -25,6 +25,11 @@ public:
     QOpenGLImageWindow();
     ~QOpenGLImageWindow() override;
 
+    // Qt holds every scheduled repaint of a window back a few milliseconds to gather more input
+    // first; a frame of the look while a slider moves should not wait. Call before the first
+    // window is shown; a value the user set in QT_QPA_UPDATE_IDLE_TIME stays.
+    static void paintWithoutIdleTime();
+
     // Shows a new picture (a null one releases the current) and keeps the view; ends a preview.
     // Pictures in QImage::Format_RGB32, Format_ARGB32 or Format_BGR888 (rows padded to four
     // bytes) are shown as they are; others are converted. A picture of the size of the one shown replaces its
@@ -95,7 +100,6 @@ private:
     void drawQuad(GLuint texture, const QRect &area);
     void uploadPreview();
     void repaintIfVisible();
-    void paintNow();
     void setViewPort(const QViewerViewPort &viewPort);
 
     GLenum m_magFilter = GL_LINEAR;
@@ -112,7 +116,6 @@ private:
     float m_opacity = 1.0f;
     float m_background[3] = {0.133f, 0.133f, 0.133f};
     bool m_glReady = false;
-    bool m_inGlCallback = false; // inside initializeGL, resizeGL or paintGL
     bool m_texturesCreated = false;
     bool m_panning = false;
     bool m_zooming = false;

@@ -90,6 +90,7 @@ double untilDrawn(QOpenGLImageWindow &window, const std::function<void()> &work)
 
 int main(int argc, char **argv)
 {
+    QOpenGLImageWindow::paintWithoutIdleTime(); // as the program does
     QApplication app(argc, argv);
     int width = 6000, height = 4000, reps = 7;
     const QStringList args = app.arguments();
