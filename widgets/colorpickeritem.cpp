@@ -35,6 +35,12 @@ void ColorPickerItem::mouseReleaseEvent(QMouseEvent *)
     emit selected();
 }
 
+void ColorPickerItem::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    emit focused();
+}
+
 void ColorPickerItem::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

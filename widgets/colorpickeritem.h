@@ -21,12 +21,15 @@ public:
 
 signals:
     void selected();
+    // The cell took the focus: the pointer is over it, or the arrow keys moved to it.
+    void focused();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QColor m_color;

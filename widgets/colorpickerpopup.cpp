@@ -61,6 +61,10 @@ void ColorPickerPopup::addColor(const QColor &color, const QString &text, int in
     }
     item->setFocus();
     connect(item, &ColorPickerItem::selected, this, &ColorPickerPopup::updateSelected);
+    connect(item, &ColorPickerItem::focused, this, [this, item]() {
+        if (isVisible())
+            emit pointed(item->color());
+    });
 
     if (index == -1)
         index = m_itemList.size();
@@ -118,10 +122,16 @@ void ColorPickerPopup::updateSelected()
 
 void ColorPickerPopup::getColorFromDialog()
 {
-    const QColor color =
-        QColorDialog::getColor(m_lastChosen, parentWidget(), QString(), QColorDialog::ShowAlphaChannel);
-    if (!color.isValid())
+    QColorDialog dialog(m_lastChosen, parentWidget());
+    dialog.setOption(QColorDialog::ShowAlphaChannel);
+    // The colour the dialog shows now, as the grid's cell under the pointer.
+    connect(&dialog, &QColorDialog::currentColorChanged, this, &ColorPickerPopup::pointed);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const QColor color = dialog.selectedColor();
+    if (!accepted || !color.isValid()) {
+        emit pointingEnded();
         return;
+    }
 
     addColor(color, QString(), -1);
     m_lastChosen = color;

@@ -33,6 +33,11 @@ public:
 
 signals:
     void selected(const QColor &color);
+    // The colour of the cell that took the focus while the popup is open (pointer or arrow keys),
+    // or the colour the colour dialog shows while it is open.
+    void pointed(const QColor &color);
+    // The colour dialog closed without a choice.
+    void pointingEnded();
     void hid();
 
 public slots:

@@ -23,6 +23,9 @@ QtColorPicker::QtColorPicker(QWidget *parent, int columns, bool withDialog)
     m_popup = new ColorPickerPopup(columns, withDialog, this);
     connect(m_popup, &ColorPickerPopup::selected, this, &QtColorPicker::setCurrentColor);
     connect(m_popup, &ColorPickerPopup::hid, this, &QtColorPicker::popupClosed);
+    connect(m_popup, &ColorPickerPopup::pointed, this, &QtColorPicker::colorPointed);
+    connect(m_popup, &ColorPickerPopup::pointingEnded, this, &QtColorPicker::popupHidden,
+            Qt::QueuedConnection);
     connect(this, &QAbstractButton::toggled, this, &QtColorPicker::buttonPressed);
 }
 
@@ -95,6 +98,8 @@ void QtColorPicker::popupClosed()
 {
     setChecked(false);
     setFocus();
+    // A choice hides the popup before colorChanged goes out: report the close after it.
+    QMetaObject::invokeMethod(this, &QtColorPicker::popupHidden, Qt::QueuedConnection);
 }
 
 void QtColorPicker::paintEvent(QPaintEvent *event)

@@ -26,6 +26,11 @@ public:
 
 signals:
     void colorChanged(const QColor &color);
+    // While the popup is open: the colour of the cell under the pointer (or reached with the
+    // arrow keys), or the colour its colour dialog shows. popupHidden follows when the popup or
+    // the dialog closes, after colorChanged if a colour was chosen.
+    void colorPointed(const QColor &color);
+    void popupHidden();
 
 public slots:
     void setCurrentColor(const QColor &col);

@@ -52,6 +52,9 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
     m_form->radioButton->setChecked(true);
     connect(m_modeGroup, &QButtonGroup::idToggled, this, &IQAdjustingFrame::on_mode_toggled);
     connect(m_form->colorButn, &QtColorPicker::colorChanged, this, &IQAdjustingFrame::on_color_changed);
+    // The colour under the pointer in the open picker, shown on the reduced copy.
+    connect(m_form->colorButn, &QtColorPicker::colorPointed, this, &IQAdjustingFrame::colorPointed);
+    connect(m_form->colorButn, &QtColorPicker::popupHidden, this, [this]() { endPreview(); });
 
     for (const Slider &slider : sliders()) {
         slider.slider->setRange(slider.control->minimum, slider.control->maximum);
@@ -200,8 +203,42 @@ void IQAdjustingFrame::on_colorOpacitySlider_valueChanged(int value)
     sliderChanged(value, m_params.filterOpacity, m_form->colorOpacitylValueLabel);
 }
 
+void IQAdjustingFrame::colorPointed(const QColor &color)
+{
+    if (!m_processor || !m_source)
+        return;
+    const QRgb rgb = color.rgb();
+    IQAdjustingParams pointed = m_params;
+    pointed.filterRed = qRed(rgb);
+    pointed.filterGreen = qGreen(rgb);
+    pointed.filterBlue = qBlue(rgb);
+    if (!m_previewing && pointed == m_params)
+        return; // the popup opening on the current colour
+    m_previewing = true;
+    requestPreview(pointed);
+}
+
+void IQAdjustingFrame::endPreview()
+{
+    if (!m_previewing)
+        return;
+    m_previewing = false;
+    m_preview.cancel();
+    if (!m_heldResult.isNull())
+        showFullResult(m_heldResult);
+    else if (imageWindow())
+        imageWindow()->clearPreview();
+    m_heldResult = QImage();
+}
+
 void IQAdjustingFrame::on_color_changed(const QColor &color)
 {
+    // A colour chosen in the picker: the preview stays until the full result replaces it.
+    if (m_previewing) {
+        m_previewing = false;
+        m_preview.cancel();
+        m_heldResult = QImage();
+    }
     const QRgb rgb = color.rgb();
     m_params.filterRed = qRed(rgb);
     m_params.filterGreen = qGreen(rgb);

@@ -99,6 +99,10 @@ private:
     void requestPreview(const IQAdjustingParams &params);
     // The picture a full-size run delivered, in the form the view shows as it is.
     void showFullResult(const QImage &picture);
+    // Previews the filter colour under the pointer in the open colour picker.
+    void colorPointed(const QColor &color);
+    // Ends previewing without a new value: the last full result shows again.
+    void endPreview();
     Ui::IQAdjustingFrame *m_form;
     QStringList m_sourcePhotos;
     QButtonGroup *m_modeGroup;

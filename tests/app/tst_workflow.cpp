@@ -1,4 +1,6 @@
 // The whole job through the main window: photos added, merged, finished, saved, started over.
+#include "colorpickeritem.h"
+#include "colorpickerpopup.h"
 #include "iqadjustingframe.h"
 #include "iqadjustingprocessor.h"
 #include "iqhdrengine.h"
@@ -78,6 +80,7 @@ private slots:
     void sliderGestureRunsOnceAndShowsItsResult();
     void dragShowsPreviewBeforeTheRelease();
     void styleAndColourApply();
+    void pointedColourPreviewsUntilChosen();
     void restoreBringsBackTheMergedPicture();
     void saveAsWritesEachFormat_data();
     void saveAsWritesEachFormat();
@@ -241,6 +244,55 @@ void TestWorkflow::styleAndColourApply()
     page()->waitForRuns();
     QTRY_COMPARE(shown(), adjusted(m_merged, page()->params()));
     screenshot("adjustment-page");
+}
+
+// In the open colour picker the cell under the pointer shows on the reduced copy; closing the
+// picker without a choice brings the full result back, choosing the cell makes it the full result.
+void TestWorkflow::pointedColourPreviewsUntilChosen()
+{
+    QOpenGLImageWindow *window = page()->imageWindow();
+    auto *picker = page()->findChild<QtColorPicker *>("colorButn");
+    auto *popup = picker->findChild<ColorPickerPopup *>();
+    QVERIFY(popup);
+    const IQAdjustingParams before = page()->params();
+    const QColor current(before.filterRed, before.filterGreen, before.filterBlue);
+    ColorPickerItem *target = nullptr;
+    for (ColorPickerItem *item : popup->items())
+        if (!target && item->color().rgb() != current.rgb())
+            target = item;
+    QVERIFY(target);
+
+    auto pointAtTarget = [&]() {
+        QTest::mouseClick(picker, Qt::LeftButton);
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        // From a corner of the popup: a move to where the pointer already is goes unreported.
+        QTest::mouseMove(popup->windowHandle(), QPoint(1, 1));
+        QTest::mouseMove(popup->windowHandle(), target->mapTo(popup, target->rect().center()));
+        QTRY_VERIFY(window->hasPreview());
+    };
+
+    pointAtTarget();
+    screenshot("picker-preview");
+    QCOMPARE(page()->params(), before); // pointing decides nothing
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!window->hasPreview());
+    page()->waitForPreviews();
+    QCoreApplication::processEvents();
+    QVERIFY(!window->hasPreview());
+    QCOMPARE(page()->params(), before);
+    QCOMPARE(shown(), adjusted(m_merged, before));
+
+    pointAtTarget();
+    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapTo(popup, target->rect().center()));
+    const QRgb chosen = target->color().rgb();
+    QCOMPARE(page()->params().filterRed, qRed(chosen));
+    QCOMPARE(page()->params().filterGreen, qGreen(chosen));
+    QCOMPARE(page()->params().filterBlue, qBlue(chosen));
+    page()->waitForRuns();
+    QTRY_VERIFY(!window->hasPreview());
+    QTRY_COMPARE(shown(), adjusted(m_merged, page()->params()));
 }
 
 void TestWorkflow::restoreBringsBackTheMergedPicture()

@@ -298,11 +298,23 @@ void TestColorPicker::mousePick()
     QTRY_VERIFY(current->hasFocus());
 
     QSignalSpy changed(w.picker, &QtColorPicker::colorChanged);
+    QSignalSpy pointed(w.picker, &QtColorPicker::colorPointed);
+    QSignalSpy hidden(w.picker, &QtColorPicker::popupHidden);
+    // Every report in order, to see that the close comes after the choice.
+    QStringList order;
+    connect(w.picker, &QtColorPicker::colorChanged, w.picker, [&order]() { order << "changed"; });
+    connect(w.picker, &QtColorPicker::popupHidden, w.picker, [&order]() { order << "hidden"; });
     ColorPickerItem *target = popup->findItem(cellColor(1));
     const QPoint at = centreIn(popup, target);
     QTest::mouseMove(popup->windowHandle(), at);
     QVERIFY(target->hasFocus());
+    // Pointing at a cell reports its colour and chooses nothing.
+    QCOMPARE(pointed.count(), 1);
+    QCOMPARE(pointed.at(0).at(0).value<QColor>(), cellColor(1));
+    QCOMPARE(changed.count(), 0);
     QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_COMPARE(hidden.count(), 1);
+    QCOMPARE(order, (QStringList{"changed", "hidden"}));
 
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).value<QColor>(), cellColor(1));
@@ -350,10 +362,20 @@ void TestColorPicker::keyboardNavigation()
     QTRY_VERIFY(popup->widgetAt(from.first, from.second)->hasFocus());
     QSignalSpy changed(w.picker, &QtColorPicker::colorChanged);
 
+    QSignalSpy pointed(w.picker, &QtColorPicker::colorPointed);
+
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QVERIFY(popup->widgetAt(to.first, to.second)->hasFocus());
     QVERIFY(popup->isVisible());
     QCOMPARE(changed.count(), 0);
+    // A colour cell reached with the keys is reported like one under the pointer.
+    auto *reached = qobject_cast<ColorPickerItem *>(popup->widgetAt(to.first, to.second));
+    if (reached && to != from) {
+        QCOMPARE(pointed.count(), 1);
+        QCOMPARE(pointed.at(0).at(0).value<QColor>(), reached->color());
+    } else {
+        QCOMPARE(pointed.count(), 0);
+    }
 }
 
 void TestColorPicker::keyboardChoice_data()
@@ -390,9 +412,11 @@ void TestColorPicker::escapeCloses()
     PickerWindow w(3);
     QVERIFY(w.open());
     QSignalSpy changed(w.picker, &QtColorPicker::colorChanged);
+    QSignalSpy hidden(w.picker, &QtColorPicker::popupHidden);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!w.popup()->isVisible());
     QVERIFY(!w.picker->isChecked());
+    QTRY_COMPARE(hidden.count(), 1);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(w.picker->pickedColor(), cellColor(2));
 }
@@ -429,6 +453,9 @@ void TestColorPicker::dialogCell()
     ColorPickerButton *button = popup->dialogButton();
     QSignalSpy changed(w.picker, &QtColorPicker::colorChanged);
     QSignalSpy clicked(button, &ColorPickerButton::clicked);
+    QSignalSpy pointed(w.picker, &QtColorPicker::colorPointed);
+    QSignalSpy hidden(w.picker, &QtColorPicker::popupHidden);
+    const QColor start = popup->lastChosen(); // the colour the dialog opens with
 
     answerColorDialog(answer, accept);
     if (byKey) {
@@ -442,6 +469,14 @@ void TestColorPicker::dialogCell()
     QCOMPARE(popup->items().size(), cells);
     QCOMPARE(changed.count(), changes);
     QCOMPARE(w.picker->pickedColor(), current);
+    // The colour the dialog showed was reported as it changed, and a close follows a choice or
+    // a cancel, so that whoever showed it can stop.
+    if (accept && answer != start) {
+        QVERIFY(!pointed.isEmpty());
+        QCOMPARE(pointed.last().at(0).value<QColor>(), answer);
+    }
+    if (changes == 1 || !accept)
+        QTRY_VERIFY(!hidden.isEmpty());
     if (accept) {
         ColorPickerItem *item = popup->findItem(answer);
         QVERIFY(item);
