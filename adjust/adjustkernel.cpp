@@ -3,8 +3,9 @@
 // one at run time. Both give the same bytes as the stage-by-stage routines.
 //
 // A row is processed in runs of kRun pixels that stay in L1 while every stage passes over them:
-// first the table stages pixel by pixel (byte table, saturation, Concept Art), then the arithmetic
-// stages (Black/White, colour filter, vignetting), which the AVX2 form does 16 pixels at a time.
+// first the table stages in one pass pixel by pixel (byte table, saturation, Concept Art), then
+// the arithmetic stages (Black/White, colour filter), which the AVX2 form does 16 pixels at a
+// time, then vignetting byte by byte (32 at a time with AVX2).
 
 #include "adjustpipeline.h"
 
@@ -95,10 +96,8 @@ TableStages pickTableStages(bool table, bool saturation, bool concept)
     return nullptr;
 }
 
-// The arithmetic stages for pixels [first, count) of a run, one pixel at a time. `gains` is null
-// without vignetting.
-void arithmeticStagesPlain(const AdjustTables &t, uint8_t *__restrict pixels, int first, int count,
-                           const int32_t *__restrict gains)
+// The arithmetic stages for pixels [first, count) of a run, one pixel at a time.
+void arithmeticStagesPlain(const AdjustTables &t, uint8_t *__restrict pixels, int first, int count)
 {
     const bool blackWhite = t.effect == AdjustTables::BlackWhite;
     const int32_t yf = t.filterY, uf = t.filterU, vf = t.filterV, blend = t.filterBlend;
@@ -121,11 +120,6 @@ void arithmeticStagesPlain(const AdjustTables &t, uint8_t *__restrict pixels, in
             r = clampByte(((luma << 10) + 1437 * vn) >> 10);
             g = clampByte(((luma << 10) - 352 * un - 731 * vn) >> 10);
             b = clampByte(((luma << 10) + 1812 * un) >> 10);
-        }
-        if (gains != nullptr) {
-            b = (b * gains[i]) >> 10;
-            g = (g * gains[i]) >> 10;
-            r = (r * gains[i]) >> 10;
         }
         pixels[3 * i] = static_cast<uint8_t>(b);
         pixels[3 * i + 1] = static_cast<uint8_t>(g);
@@ -261,8 +255,7 @@ bool fitsWideForm(const AdjustTables &t)
     return !t.hasFilter || (t.filterBlend >= 0 && t.filterBlend <= 1024);
 }
 
-int arithmeticStagesWide(const AdjustTables &t, uint8_t *__restrict pixels, int count,
-                         const int32_t *__restrict gains)
+int arithmeticStagesWide(const AdjustTables &t, uint8_t *__restrict pixels, int count)
 {
     static const ShuffleMasks m = makeShuffleMasks();
     const FilterConstants k = makeFilterConstants(t);
@@ -283,13 +276,6 @@ int arithmeticStagesWide(const AdjustTables &t, uint8_t *__restrict pixels, int 
             }
             if (t.hasFilter)
                 filter8(k, b, g, r);
-            if (gains != nullptr) {
-                const __m256i gain =
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i *>(gains + i + 8 * half));
-                b = _mm256_srai_epi32(_mm256_mullo_epi32(b, gain), 10);
-                g = _mm256_srai_epi32(_mm256_mullo_epi32(g, gain), 10);
-                r = _mm256_srai_epi32(_mm256_mullo_epi32(r, gain), 10);
-            }
             out[half][0] = b;
             out[half][1] = g;
             out[half][2] = r;
@@ -345,16 +331,16 @@ int blackWhiteWide(uint8_t *__restrict pixels, int count)
 #endif // __AVX2__
 
 // The arithmetic stages over a run: 16 pixels at a time in the AVX2 form, the rest one by one.
-void arithmeticStages(const AdjustTables &t, uint8_t *pixels, int count, const int32_t *gains)
+void arithmeticStages(const AdjustTables &t, uint8_t *pixels, int count)
 {
     int done = 0;
 #ifdef __AVX2__
-    if (t.effect == AdjustTables::BlackWhite && !t.hasFilter && gains == nullptr)
+    if (t.effect == AdjustTables::BlackWhite && !t.hasFilter)
         done = blackWhiteWide(pixels, count);
     else if (fitsWideForm(t))
-        done = arithmeticStagesWide(t, pixels, count, gains);
+        done = arithmeticStagesWide(t, pixels, count);
 #endif
-    arithmeticStagesPlain(t, pixels, done, count, gains);
+    arithmeticStagesPlain(t, pixels, done, count);
 }
 
 // The vignetting gain of every byte of row y (the pixel's gain three times over, so that the
@@ -512,12 +498,12 @@ void processRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int fir
             uint8_t *pixels = row + 3 * x;
             if (stages != nullptr)
                 stages(t, pixels, count);
-            // Concept Art in a pass of its own: one fused pass made each pixel's chain of
-            // dependent loads long enough to cost 20% (3.4 against 4.1 ns per pixel with
-            // contrast, saturation and brightness). Gathering its words with AVX2 was slower
-            // than the plain loop (2.06 against 1.76 ns per pixel).
+            // Saturation and Concept Art share one pass since each takes few loads a pixel (5.0
+            // against 5.3 ns per pixel in two passes, every stage on). AVX2 gathers were no
+            // faster than plain loads from these tables on the machine measured (0.57 ns per
+            // element from a 64 KiB table, against 0.54 for a plain load).
             if (arithmeticOnPixels)
-                arithmeticStages(t, pixels, count, nullptr);
+                arithmeticStages(t, pixels, count);
             if (t.hasVignetting)
                 vignetteBytes(pixels, 3 * count, gains.data() + 3 * x);
         }

@@ -59,10 +59,14 @@ struct AdjustTables
 // routines in referenceroutines.h, which is what the tests hold it to:
 // - contrast and the three brightness tables collapse into byte tables (one table when saturation
 //   is off; otherwise one before saturation and one, with its clamp, after it);
+// - saturation with its contrast and brightness tables is one 64 KiB table per run, indexed by a
+//   pixel's largest channel and the channel;
 // - the stages run one after another on a short run of pixels that stays in L1: the table stages
-//   (saturation, Concept Art) pixel by pixel, the arithmetic ones (Black/White, colour filter,
-//   vignetting) 16 pixels at a time in 32-bit lanes where AVX2 is available;
-// - the Concept Art interpolation is staged per axis in integers (exact sums, fewer products).
+//   (saturation, Concept Art) in one pass pixel by pixel, the arithmetic ones (Black/White, colour
+//   filter) 16 pixels at a time in 32-bit lanes where AVX2 is available, vignetting byte by byte
+//   with per-byte gains;
+// - the Concept Art interpolation is staged per axis in integers (exact sums, fewer products):
+//   two axes are blended ahead in a table built once.
 // On x86-64 CPUs with AVX2 the pixel code compiled for AVX2 is used, and with AVX-512 VBMI a
 // permute form of the byte-table pass (adjustkernel.cpp, bytetablevbmi.cpp).
 class AdjustPipeline
