@@ -175,12 +175,13 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
         for (int v = 0; v < 256; ++v)
             t.byteTable[v] = static_cast<uint8_t>(contrast[v]);
         t.hasByteTable = params.contrast != 0 && !monotone;
-        // 64 KiB built per run, so that a pixel takes three loads instead of ten.
-        m_saturated.resize(256 * 256);
+        // 64 KiB built per run, so that a pixel takes three loads instead of ten. A channel never
+        // exceeds the largest one; those entries stay 0 (their index would leave the table).
+        m_saturated.assign(256 * 256, 0);
         for (int m = 0; m < 256; ++m) {
             const int32_t offset = t.saturationOffset[m];
             uint8_t *row = m_saturated.data() + m * 256;
-            for (int c = 0; c < 256; ++c)
+            for (int c = 0; c <= m; ++c)
                 row[c] = t.afterSaturation[((t.saturationBase[c] + offset) >> 7) + 256];
         }
         t.saturated = m_saturated.data();
