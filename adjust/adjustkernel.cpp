@@ -496,8 +496,13 @@ void processRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int fir
         for (int x = 0; x < t.width; x += kRun) {
             const int count = std::min(kRun, t.width - x);
             uint8_t *pixels = row + 3 * x;
-            if (stages != nullptr)
+            if (t.saturationRun != nullptr) {
+                t.saturationRun(t, pixels, count);
+                if (concept)
+                    tableStages<false, false, true>(t, pixels, count);
+            } else if (stages != nullptr) {
                 stages(t, pixels, count);
+            }
             // Saturation and Concept Art share one pass since each takes few loads a pixel (5.0
             // against 5.3 ns per pixel in two passes, every stage on). AVX2 gathers were no
             // faster than plain loads from these tables on the machine measured (0.57 ns per

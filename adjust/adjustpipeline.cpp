@@ -20,7 +20,8 @@ void processRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int fir
 }
 namespace kernel_vbmi {
 void byteTableRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int firstRow, int endRow);
-}
+void saturationRun(const AdjustTables &t, uint8_t *pixels, int count);
+} // namespace kernel_vbmi
 #endif
 
 namespace {
@@ -237,6 +238,20 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
                                !t.hasFilter && !t.hasVignetting;
     if (byteTableOnly && usesVbmi())
         m_processRows = &kernel_vbmi::byteTableRows;
+    if (t.hasSaturation && usesVbmi()) {
+        for (int v = 0; v < 256; ++v) {
+            const int32_t base = t.saturationBase[v], offset = t.saturationOffset[v];
+            const auto baseHigh = static_cast<uint16_t>(static_cast<int16_t>(base >> 7));
+            const auto offsetHigh = static_cast<uint16_t>(static_cast<int16_t>(offset >> 7));
+            t.saturationBytes[0][v] = static_cast<uint8_t>(baseHigh & 0xff);
+            t.saturationBytes[1][v] = static_cast<uint8_t>(baseHigh >> 8);
+            t.saturationBytes[2][v] = static_cast<uint8_t>(base & 127);
+            t.saturationBytes[3][v] = static_cast<uint8_t>(offsetHigh & 0xff);
+            t.saturationBytes[4][v] = static_cast<uint8_t>(offsetHigh >> 8);
+            t.saturationBytes[5][v] = static_cast<uint8_t>(offset & 127);
+        }
+        t.saturationRun = &kernel_vbmi::saturationRun;
+    }
 #endif
 }
 

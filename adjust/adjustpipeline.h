@@ -34,6 +34,12 @@ struct AdjustTables
     // The whole saturation step for a channel c of a pixel whose largest channel is m, brightness
     // included: saturated[m * 256 + c].
     const uint8_t *saturated = nullptr;
+    // The same as byte tables for the AVX-512 VBMI pass: base = 128 bh + bl and
+    // offset = 128 oh + ol with bl, ol in 0..127; [0], [1] the low and high bytes of the 16-bit
+    // bh, [2] bl, [3], [4] those of oh, [5] ol. With saturationRun set, that pass does the byte
+    // table and saturation of a run.
+    uint8_t saturationBytes[6][256];
+    void (*saturationRun)(const AdjustTables &, uint8_t *, int) = nullptr;
 
     Effect effect = NoEffect;
     const uint64_t *conceptArtBlend = nullptr;      // see adjustpipeline.cpp
