@@ -334,6 +334,12 @@ int blackWhiteWide(uint8_t *__restrict pixels, int count)
 void arithmeticStages(const AdjustTables &t, uint8_t *pixels, int count)
 {
     int done = 0;
+    if (t.arithmeticRun != nullptr) {
+        done = t.arithmeticRun(t, pixels, count);
+        pixels += 3 * done;
+        count -= done;
+        done = 0;
+    }
 #ifdef __AVX2__
     if (t.effect == AdjustTables::BlackWhite && !t.hasFilter)
         done = blackWhiteWide(pixels, count);
@@ -343,56 +349,10 @@ void arithmeticStages(const AdjustTables &t, uint8_t *pixels, int count)
     arithmeticStagesPlain(t, pixels, done, count);
 }
 
-// The vignetting gain of every byte of row y (the pixel's gain three times over, so that the
-// stage is one multiply per byte); `pixelGains` is room for one gain per pixel. Gains are at most
-// 4^2 * 1024, within 16 bits. The squared distance never exceeds the reference radius's (the
-// top-left corner is the farthest pixel), so 32 bits do whenever that fits. The row is symmetric
-// about the centre: the gains right of it are looked up, those left of it mirrored.
-void rowGains(const AdjustTables &t, int y, uint16_t *__restrict pixelGains, uint16_t *__restrict gains)
+// Pixels [first, end) of pixelGains, each three times over into gains.
+void spreadGains(const uint16_t *__restrict pixelGains, int first, int end, uint16_t *__restrict gains)
 {
-    const int32_t *gain = t.vignetteGain;
-    const int shift = t.vignetteShift;
-    const int width = t.width;
-    const int centre = std::min(t.vignetteCentreX, width);
-    if (!t.vignetteFits32) {
-        const int64_t dy = y - t.vignetteCentreY;
-        for (int x = 0; x < width; ++x) {
-            const int64_t dx = x - t.vignetteCentreX;
-            pixelGains[x] = static_cast<uint16_t>(gain[(dx * dx + dy * dy) >> shift]);
-        }
-    } else {
-        const int32_t dy = y - t.vignetteCentreY;
-        const int32_t dy2 = dy * dy;
-        int x = centre;
-#ifdef __AVX2__
-        const __m128i count = _mm_cvtsi32_si128(shift);
-        const __m256i eight = _mm256_set1_epi32(8);
-        __m256i dx =
-            _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(centre - x));
-        for (; x + 8 <= width; x += 8, dx = _mm256_add_epi32(dx, eight)) {
-            const __m256i d2 = _mm256_add_epi32(_mm256_mullo_epi32(dx, dx), _mm256_set1_epi32(dy2));
-            const __m256i g = _mm256_i32gather_epi32(gain, _mm256_srl_epi32(d2, count), 4);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(pixelGains + x),
-                             _mm_packus_epi32(_mm256_castsi256_si128(g), _mm256_extracti128_si256(g, 1)));
-        }
-#endif
-        for (; x < width; ++x) {
-            const int32_t dx = x - t.vignetteCentreX;
-            pixelGains[x] = static_cast<uint16_t>(gain[(dx * dx + dy2) >> shift]);
-        }
-        // Left of the centre: the pixel as far right of it, where the row has one.
-        for (x = 0; x < centre; ++x) {
-            const int mirror = 2 * t.vignetteCentreX - x;
-            if (mirror < width) {
-                pixelGains[x] = pixelGains[mirror];
-            } else {
-                const int32_t dx = x - t.vignetteCentreX;
-                pixelGains[x] = static_cast<uint16_t>(gain[(dx * dx + dy2) >> shift]);
-            }
-        }
-    }
-
-    int x = 0;
+    int x = first;
 #ifdef __AVX2__
     // Eight gains spread to 24 by three byte shuffles.
     alignas(16) static const int8_t spreadBytes[3][16] = {
@@ -402,7 +362,7 @@ void rowGains(const AdjustTables &t, int y, uint16_t *__restrict pixelGains, uin
     const __m128i spread0 = _mm_load_si128(reinterpret_cast<const __m128i *>(spreadBytes[0]));
     const __m128i spread1 = _mm_load_si128(reinterpret_cast<const __m128i *>(spreadBytes[1]));
     const __m128i spread2 = _mm_load_si128(reinterpret_cast<const __m128i *>(spreadBytes[2]));
-    for (; x + 8 <= width; x += 8) {
+    for (; x + 8 <= end; x += 8) {
         const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixelGains + x));
         __m128i *out = reinterpret_cast<__m128i *>(gains + 3 * x);
         _mm_storeu_si128(out, _mm_shuffle_epi8(words, spread0));
@@ -410,8 +370,72 @@ void rowGains(const AdjustTables &t, int y, uint16_t *__restrict pixelGains, uin
         _mm_storeu_si128(out + 2, _mm_shuffle_epi8(words, spread2));
     }
 #endif
-    for (; x < width; ++x)
+    for (; x < end; ++x)
         gains[3 * x] = gains[3 * x + 1] = gains[3 * x + 2] = pixelGains[x];
+}
+
+// The vignetting gain of every byte of row y (the pixel's gain three times over, so that the
+// stage is one multiply per byte); `pixelGains` is room for one gain per pixel. Gains are at most
+// 4^2 * 1024, within 16 bits. The squared distance never exceeds the reference radius's (the
+// top-left corner is the farthest pixel), so 32 bits do whenever that fits. The row is symmetric
+// about the centre pixel c: the gains from c on are looked up, and byte j left of it takes the
+// gain of byte 6c + 2 - j (pixel 2c - x), the bytes reversed.
+void rowGains(const AdjustTables &t, int y, uint16_t *__restrict pixelGains, uint16_t *__restrict gains)
+{
+    const int32_t *gain = t.vignetteGain;
+    const int shift = t.vignetteShift;
+    const int width = t.width;
+    if (!t.vignetteFits32) {
+        const int64_t dy = y - t.vignetteCentreY;
+        for (int x = 0; x < width; ++x) {
+            const int64_t dx = x - t.vignetteCentreX;
+            pixelGains[x] = static_cast<uint16_t>(gain[(dx * dx + dy * dy) >> shift]);
+        }
+        spreadGains(pixelGains, 0, width, gains);
+        return;
+    }
+
+    const int centre = std::min(t.vignetteCentreX, width);
+    const int32_t dy = y - t.vignetteCentreY;
+    const int32_t dy2 = dy * dy;
+    auto lookUp = [&](int x) {
+        const int32_t dx = x - t.vignetteCentreX;
+        return static_cast<uint16_t>(gain[(dx * dx + dy2) >> shift]);
+    };
+    int x = centre;
+#ifdef __AVX2__
+    const __m128i count = _mm_cvtsi32_si128(shift);
+    const __m256i eight = _mm256_set1_epi32(8);
+    __m256i dx = _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(centre - x));
+    for (; x + 8 <= width; x += 8, dx = _mm256_add_epi32(dx, eight)) {
+        const __m256i d2 = _mm256_add_epi32(_mm256_mullo_epi32(dx, dx), _mm256_set1_epi32(dy2));
+        const __m256i g = _mm256_i32gather_epi32(gain, _mm256_srl_epi32(d2, count), 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pixelGains + x),
+                         _mm_packus_epi32(_mm256_castsi256_si128(g), _mm256_extracti128_si256(g, 1)));
+    }
+#endif
+    for (; x < width; ++x)
+        pixelGains[x] = lookUp(x);
+    spreadGains(pixelGains, centre, width, gains);
+
+    // Pixels whose mirror lies beyond the row (one or two at the left edge) are looked up.
+    const int firstMirrored = std::min(centre, std::max(0, 2 * centre - width + 1));
+    for (x = 0; x < firstMirrored; ++x)
+        gains[3 * x] = gains[3 * x + 1] = gains[3 * x + 2] = lookUp(x);
+    int j = 3 * firstMirrored;
+    const int mirrorEnd = 3 * centre, pivot = 6 * centre + 2;
+#ifdef __AVX2__
+    // 16 gains reversed: the words within each 128-bit half, then the halves.
+    const __m256i reverseWords = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14,
+                                                  15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+    for (; j + 16 <= mirrorEnd; j += 16) {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(gains + pivot - j - 15));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(gains + j),
+                            _mm256_permute4x64_epi64(_mm256_shuffle_epi8(source, reverseWords), 0x4E));
+    }
+#endif
+    for (; j < mirrorEnd; ++j)
+        gains[j] = gains[pivot - j];
 }
 
 // Vignetting over `count` bytes: (v * gain) >> 10, kept to its low eight bits like the plain
@@ -497,9 +521,7 @@ void processRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int fir
             const int count = std::min(kRun, t.width - x);
             uint8_t *pixels = row + 3 * x;
             if (t.saturationRun != nullptr) {
-                t.saturationRun(t, pixels, count);
-                if (concept)
-                    tableStages<false, false, true>(t, pixels, count);
+                t.saturationRun(t, pixels, count); // Concept Art included
             } else if (stages != nullptr) {
                 stages(t, pixels, count);
             }

@@ -21,6 +21,7 @@ void processRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int fir
 namespace kernel_vbmi {
 void byteTableRows(const AdjustTables &t, uint8_t *data, int bytesPerLine, int firstRow, int endRow);
 void saturationRun(const AdjustTables &t, uint8_t *pixels, int count);
+int arithmeticRun(const AdjustTables &t, uint8_t *pixels, int count);
 } // namespace kernel_vbmi
 #endif
 
@@ -252,6 +253,11 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
         }
         t.saturationRun = &kernel_vbmi::saturationRun;
     }
+    // The filter's products take 16-bit factors: an opacity within 0..100 keeps them so.
+    const bool arithmeticFits = !t.hasFilter || (t.filterBlend >= 0 && t.filterBlend <= 1024);
+    // Black/White alone stays with the AVX2 form, which spreads one grey value (faster there).
+    if (t.hasFilter && arithmeticFits && usesVbmi())
+        t.arithmeticRun = &kernel_vbmi::arithmeticRun;
 #endif
 }
 

@@ -37,9 +37,12 @@ struct AdjustTables
     // The same as byte tables for the AVX-512 VBMI pass: base = 128 bh + bl and
     // offset = 128 oh + ol with bl, ol in 0..127; [0], [1] the low and high bytes of the 16-bit
     // bh, [2] bl, [3], [4] those of oh, [5] ol. With saturationRun set, that pass does the byte
-    // table and saturation of a run.
+    // table, saturation and Concept Art of a run.
     uint8_t saturationBytes[6][256];
     void (*saturationRun)(const AdjustTables &, uint8_t *, int) = nullptr;
+    // Black/White and colour filter over the first pixels of a run, a multiple of 64; returns how
+    // many it did (null: none).
+    int (*arithmeticRun)(const AdjustTables &, uint8_t *, int) = nullptr;
 
     Effect effect = NoEffect;
     const uint64_t *conceptArtBlend = nullptr;      // see adjustpipeline.cpp
