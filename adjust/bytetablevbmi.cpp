@@ -86,6 +86,24 @@ const PlaneIndices &planeIndices()
     return indices;
 }
 
+// 64 interleaved pixels at q as three planes.
+inline void splitPlanes(const uint8_t *q, const PlaneIndices &p, __m512i plane[3])
+{
+    const __m512i in[3] = {_mm512_loadu_si512(q), _mm512_loadu_si512(q + 64), _mm512_loadu_si512(q + 128)};
+    for (int c = 0; c < 3; ++c)
+        plane[c] = _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(in[0], p.split[c][0], in[1]),
+                                                p.splitThird[c], p.split[c][1], in[2]);
+}
+
+// Three planes back as 64 interleaved pixels at q.
+inline void mergePlanes(const __m512i plane[3], const PlaneIndices &p, uint8_t *q)
+{
+    for (int k = 0; k < 3; ++k)
+        _mm512_storeu_si512(q + 64 * k, _mm512_mask_permutexvar_epi8(
+                                            _mm512_permutex2var_epi8(plane[0], p.merge[k][0], plane[1]),
+                                            p.mergeRed[k], p.merge[k][1], plane[2]));
+}
+
 } // namespace
 
 namespace {
@@ -142,14 +160,11 @@ void saturationRun(const AdjustTables &t, uint8_t *pixels, int count)
     int i = 0;
     for (; i + 64 <= count; i += 64) {
         uint8_t *q = pixels + 3 * i;
-        const __m512i in[3] = {_mm512_loadu_si512(q), _mm512_loadu_si512(q + 64),
-                               _mm512_loadu_si512(q + 128)};
         __m512i plane[3];
-        for (int c = 0; c < 3; ++c) {
-            plane[c] = _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(in[0], p.split[c][0], in[1]),
-                                                    p.splitThird[c], p.split[c][1], in[2]);
-            if (t.hasByteTable)
-                plane[c] = before(plane[c]);
+        splitPlanes(q, p, plane);
+        if (t.hasByteTable) {
+            for (__m512i &channel : plane)
+                channel = before(channel);
         }
         const __m512i largest = _mm512_max_epu8(_mm512_max_epu8(plane[0], plane[1]), plane[2]);
         const __m512i offsetLow = offsetLowByte(largest), offsetHigh = offsetHighByte(largest);
@@ -191,12 +206,7 @@ void saturationRun(const AdjustTables &t, uint8_t *pixels, int count)
                 conceptArtPixel(table, packed[k], q + 3 * k);
             continue;
         }
-        for (int k = 0; k < 3; ++k) {
-            const __m512i out =
-                _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(plane[0], p.merge[k][0], plane[1]),
-                                             p.mergeRed[k], p.merge[k][1], plane[2]);
-            _mm512_storeu_si512(q + 64 * k, out);
-        }
+        mergePlanes(plane, p, q);
     }
     // The rest pixel by pixel, as the plain form does.
     const uint8_t *after = t.afterSaturation + 256;
@@ -286,12 +296,8 @@ int arithmeticRun(const AdjustTables &t, uint8_t *pixels, int count)
     int i = 0;
     for (; i + 64 <= count; i += 64) {
         uint8_t *q = pixels + 3 * i;
-        const __m512i in[3] = {_mm512_loadu_si512(q), _mm512_loadu_si512(q + 64),
-                               _mm512_loadu_si512(q + 128)};
         __m512i plane[3];
-        for (int c = 0; c < 3; ++c)
-            plane[c] = _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(in[0], p.split[c][0], in[1]),
-                                                    p.splitThird[c], p.split[c][1], in[2]);
+        splitPlanes(q, p, plane);
         __m128i quarter[3][4], out[3][4];
         for (int c = 0; c < 3; ++c) {
             quarter[c][0] = _mm512_castsi512_si128(plane[c]);
@@ -320,12 +326,7 @@ int arithmeticRun(const AdjustTables &t, uint8_t *pixels, int count)
             joined = _mm512_inserti32x4(joined, out[c][2], 2);
             plane[c] = _mm512_inserti32x4(joined, out[c][3], 3);
         }
-        for (int k = 0; k < 3; ++k) {
-            const __m512i merged =
-                _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(plane[0], p.merge[k][0], plane[1]),
-                                             p.mergeRed[k], p.merge[k][1], plane[2]);
-            _mm512_storeu_si512(q + 64 * k, merged);
-        }
+        mergePlanes(plane, p, q);
     }
     return i;
 }
