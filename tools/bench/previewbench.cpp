@@ -8,8 +8,10 @@
 // Every stage is on (Concept Art, a colour filter, saturation, contrast, brightness, vignetting).
 // Each figure is the median of N runs.
 //
-// Usage: tvx-bench-preview [--width W] [--height H] [--reps N]
+// Usage: tvx-bench-preview [--width W] [--height H] [--reps N] [--avx2 | --baseline]
+// --avx2 keeps the pixel code from AVX-512, --baseline from AVX2 as well.
 
+#include "adjustpipeline.h"
 #include "bgrresample.h"
 #include "iqadjustingparams.h"
 #include "iqadjustingpreview.h"
@@ -102,6 +104,10 @@ int main(int argc, char **argv)
             height = next();
         else if (args[i] == "--reps")
             reps = std::max(1, next());
+        else if (args[i] == "--avx2")
+            tvx::AdjustPipeline::setCodePath(tvx::AdjustPipeline::CodePath::Avx2);
+        else if (args[i] == "--baseline")
+            tvx::AdjustPipeline::setCodePath(tvx::AdjustPipeline::CodePath::Baseline);
         else {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(args[i]));
             return 2;
@@ -119,8 +125,11 @@ int main(int argc, char **argv)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     untilDrawn(window, [] {});
     const QSize screen = window.deviceSize();
-    std::printf("picture %d x %d, view %d x %d device pixels, %d runs each (median)\n", width, height,
-                screen.width(), screen.height(), reps);
+    const char *code = tvx::AdjustPipeline::usesVbmi()   ? "AVX-512 VBMI"
+                       : tvx::AdjustPipeline::usesAvx2() ? "AVX2"
+                                                         : "baseline";
+    std::printf("picture %d x %d, view %d x %d device pixels, %d runs each (median), pixel code %s\n", width,
+                height, screen.width(), screen.height(), reps, code);
 
     // (a) Preview frames: what a drag shows, one request at a time.
     IQAdjustingPreview preview;
