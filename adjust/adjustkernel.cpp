@@ -28,10 +28,8 @@ namespace {
 
 constexpr int kRun = 256;
 
-// Field layout of AdjustTables::conceptArtBlend words.
+// Field layout of AdjustTables::conceptArtGreenBlend words.
 constexpr int kFieldBits = 21;
-constexpr int kGreenStep = 256;
-constexpr int kRedStep = 17 * 256;
 
 inline int32_t clampByte(int32_t v)
 {
@@ -249,12 +247,6 @@ inline __m128i narrow(__m256i low, __m256i high)
     return _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
 }
 
-// The filter's products use 16-bit factors; an opacity outside 0..100 would not fit them.
-bool fitsWideForm(const AdjustTables &t)
-{
-    return !t.hasFilter || (t.filterBlend >= 0 && t.filterBlend <= 1024);
-}
-
 int arithmeticStagesWide(const AdjustTables &t, uint8_t *__restrict pixels, int count)
 {
     static const ShuffleMasks m = makeShuffleMasks();
@@ -343,7 +335,7 @@ void arithmeticStages(const AdjustTables &t, uint8_t *pixels, int count)
 #ifdef __AVX2__
     if (t.effect == AdjustTables::BlackWhite && !t.hasFilter)
         done = blackWhiteWide(pixels, count);
-    else if (fitsWideForm(t))
+    else if (t.filterFitsWideForm())
         done = arithmeticStagesWide(t, pixels, count);
 #endif
     arithmeticStagesPlain(t, pixels, done, count);

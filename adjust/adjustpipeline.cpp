@@ -177,16 +177,6 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
         for (int v = 0; v < 256; ++v)
             t.byteTable[v] = static_cast<uint8_t>(contrast[v]);
         t.hasByteTable = params.contrast != 0 && !monotone;
-        // 64 KiB built per run, so that a pixel takes three loads instead of ten. A channel never
-        // exceeds the largest one; those entries stay 0 (their index would leave the table).
-        m_saturated.assign(256 * 256, 0);
-        for (int m = 0; m < 256; ++m) {
-            const int32_t offset = t.saturationOffset[m];
-            uint8_t *row = m_saturated.data() + m * 256;
-            for (int c = 0; c <= m; ++c)
-                row[c] = t.afterSaturation[((t.saturationBase[c] + offset) >> 7) + 256];
-        }
-        t.saturated = m_saturated.data();
     } else {
         for (int v = 0; v < 256; ++v)
             t.byteTable[v] = brightness[static_cast<uint8_t>(contrast[v])];
@@ -198,7 +188,6 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
 
     if (params.effectMode == IQAdjustingParams::ConceptArt) {
         t.effect = AdjustTables::ConceptArt;
-        t.conceptArtBlend = conceptArtBlueBlend();
         t.conceptArtGreenBlend = conceptArtGreenBlend();
 
     } else if (params.effectMode == IQAdjustingParams::BlackWhite) {
@@ -253,12 +242,23 @@ AdjustPipeline::AdjustPipeline(const IQAdjustingParams &params, BrightnessCurve 
         }
         t.saturationRun = &kernel_vbmi::saturationRun;
     }
-    // The filter's products take 16-bit factors: an opacity within 0..100 keeps them so.
-    const bool arithmeticFits = !t.hasFilter || (t.filterBlend >= 0 && t.filterBlend <= 1024);
     // Black/White alone stays with the AVX2 form, which spreads one grey value (faster there).
-    if (t.hasFilter && arithmeticFits && usesVbmi())
+    if (t.hasFilter && t.filterFitsWideForm() && usesVbmi())
         t.arithmeticRun = &kernel_vbmi::arithmeticRun;
 #endif
+    // The scalar saturation pass's table: not built where the VBMI pass does saturation.
+    if (t.hasSaturation && t.saturationRun == nullptr) {
+        // 64 KiB built per run, so that a pixel takes three loads instead of ten. A channel never
+        // exceeds the largest one; those entries stay 0 (their index would leave the table).
+        m_saturated.assign(256 * 256, 0);
+        for (int m = 0; m < 256; ++m) {
+            const int32_t offset = t.saturationOffset[m];
+            uint8_t *row = m_saturated.data() + m * 256;
+            for (int c = 0; c <= m; ++c)
+                row[c] = t.afterSaturation[((t.saturationBase[c] + offset) >> 7) + 256];
+        }
+        t.saturated = m_saturated.data();
+    }
 }
 
 bool AdjustPipeline::isIdentity() const

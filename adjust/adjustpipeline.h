@@ -45,7 +45,6 @@ struct AdjustTables
     int (*arithmeticRun)(const AdjustTables &, uint8_t *, int) = nullptr;
 
     Effect effect = NoEffect;
-    const uint64_t *conceptArtBlend = nullptr;      // see adjustpipeline.cpp
     const uint64_t *conceptArtGreenBlend = nullptr; // see adjustpipeline.cpp
 
     bool hasFilter = false;
@@ -53,6 +52,9 @@ struct AdjustTables
     int32_t filterU = 0;
     int32_t filterV = 0;
     int32_t filterBlend = 0;
+    // The wide forms of the filter take its products as 16-bit factors, which an opacity within
+    // 0..100 keeps them.
+    bool filterFitsWideForm() const { return !hasFilter || (filterBlend >= 0 && filterBlend <= 1024); }
 
     bool hasVignetting = false;
     int vignetteCentreX = 0;

@@ -157,18 +157,11 @@ void IQAdjustingFrame::updateRestoreButton()
 bool IQAdjustingFrame::sliderChanged(int value, int &field, QLabel *valueLabel)
 {
     // The release of a drag: the previews end; what the view shows next is a full result.
-    if (m_previewing) {
-        m_previewing = false;
-        m_preview.cancel();
-        if (value == field) {
-            valueLabel->setText(QString::number(value));
-            if (!m_heldResult.isNull())
-                showFullResult(m_heldResult);
-            else if (imageWindow())
-                imageWindow()->clearPreview();
-        }
-        m_heldResult = QImage();
+    if (m_previewing && value == field) {
+        valueLabel->setText(QString::number(value));
+        endPreview();
     }
+    stopPreviews();
     if (value == field)
         return false;
     valueLabel->setText(QString::number(value));
@@ -218,27 +211,31 @@ void IQAdjustingFrame::colorPointed(const QColor &color)
     requestPreview(pointed);
 }
 
-void IQAdjustingFrame::endPreview()
+void IQAdjustingFrame::stopPreviews()
 {
     if (!m_previewing)
         return;
     m_previewing = false;
     m_preview.cancel();
-    if (!m_heldResult.isNull())
-        showFullResult(m_heldResult);
+    m_heldResult = QImage();
+}
+
+void IQAdjustingFrame::endPreview()
+{
+    if (!m_previewing)
+        return;
+    const QImage held = m_heldResult;
+    stopPreviews();
+    if (!held.isNull())
+        showFullResult(held);
     else if (imageWindow())
         imageWindow()->clearPreview();
-    m_heldResult = QImage();
 }
 
 void IQAdjustingFrame::on_color_changed(const QColor &color)
 {
     // A colour chosen in the picker: the preview stays until the full result replaces it.
-    if (m_previewing) {
-        m_previewing = false;
-        m_preview.cancel();
-        m_heldResult = QImage();
-    }
+    stopPreviews();
     const QRgb rgb = color.rgb();
     m_params.filterRed = qRed(rgb);
     m_params.filterGreen = qGreen(rgb);

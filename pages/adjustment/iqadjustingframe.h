@@ -103,6 +103,8 @@ private:
     void colorPointed(const QColor &color);
     // Ends previewing without a new value: the last full result shows again.
     void endPreview();
+    // Ends previewing for a new value: the preview stays until the full result replaces it.
+    void stopPreviews();
     Ui::IQAdjustingFrame *m_form;
     QStringList m_sourcePhotos;
     QButtonGroup *m_modeGroup;
