@@ -5,6 +5,8 @@
 #include "tonemapping.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,20 +19,24 @@ QString room(int i)
     return testDataDir().filePath(QString("brackets/room/stack_room_exp_%1.jpg").arg(i));
 }
 
+// The engine decodes photos on several threads at once, and each may log: the list is shared.
+QMutex g_debugLinesLock;
 QStringList g_debugLines;
 QtMessageHandler g_previousHandler = nullptr;
 
 void collectDebug(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtDebugMsg)
+    if (type == QtDebugMsg) {
+        const QMutexLocker locker(&g_debugLinesLock);
         g_debugLines << message;
-    else if (g_previousHandler)
+    } else if (g_previousHandler)
         g_previousHandler(type, context, message);
 }
 
 // The lines of the engine's qDebug output that start with prefix.
 QStringList linesStartingWith(const QString &prefix)
 {
+    const QMutexLocker locker(&g_debugLinesLock);
     QStringList lines;
     for (const QString &line : g_debugLines) {
         if (line.startsWith(prefix))
@@ -127,7 +133,10 @@ void TestExposureValues::initTestCase()
 
 void TestExposureValues::init()
 {
-    g_debugLines.clear();
+    {
+        const QMutexLocker locker(&g_debugLinesLock);
+        g_debugLines.clear();
+    }
     g_previousHandler = qInstallMessageHandler(collectDebug);
 }
 
