@@ -3,12 +3,13 @@
 // across machines and against the targets (whole pipeline within 12x, a table stage within 2x).
 //
 // Usage: tvx-bench-adjust [--width W] [--height H] [--reps N] [--threads T] [--image FILE]
-//                         [--skip-reference] [--avx2 | --baseline]
+//                         [--skip-reference] [--avx2 | --baseline] [--breakdown]
 // Without --image the picture is a synthetic photo-like field (smooth colour gradients, soft
 // shapes and a little noise); with it the file is scaled to W x H. Every case starts from the
 // same pixels; each time is the best of N runs, and the last column gives the processor time of
 // the one-thread run, which other load on the machine does not inflate. --avx2 keeps the pixel
-// code from AVX-512, --baseline from AVX2 as well.
+// code from AVX-512, --baseline from AVX2 as well. --breakdown adds the whole pipeline with one
+// stage left out at a time, which shows what each stage costs inside the fused pass.
 
 #include "adjustpipeline.h"
 #include "brightnesscurve.h"
@@ -111,7 +112,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int width = 6000, height = 4000, reps = 5, threads = 0;
-    bool skipReference = false;
+    bool skipReference = false, breakdown = false;
     QString imagePath;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -129,6 +130,8 @@ int main(int argc, char **argv)
             imagePath = next();
         else if (a == "--skip-reference")
             skipReference = true;
+        else if (a == "--breakdown")
+            breakdown = true;
         else if (a == "--baseline")
             tvx::AdjustPipeline::setCodePath(tvx::AdjustPipeline::CodePath::Baseline);
         else if (a == "--avx2")
@@ -206,7 +209,26 @@ int main(int argc, char **argv)
     p.saturation = 40;
     p.brightness = 30;
     p.vignetting = 60;
+    const size_t wholeCase = cases.size();
     cases.push_back({"whole pipeline, every stage on", p, false});
+    if (breakdown) {
+        const IQAdjustingParams whole = p;
+        p.contrast = 0;
+        p.brightness = 0;
+        cases.push_back({"  without contrast, brightness", p, false});
+        p = whole;
+        p.saturation = 0;
+        cases.push_back({"  without saturation", p, false});
+        p = whole;
+        p.effectMode = IQAdjustingParams::Classic;
+        cases.push_back({"  without Concept Art", p, false});
+        p = whole;
+        p.filterOpacity = 0;
+        cases.push_back({"  without colour filter", p, false});
+        p = whole;
+        p.vignetting = 0;
+        cases.push_back({"  without vignetting", p, false});
+    }
 
     std::unique_ptr<tvx::BrightnessCurve> curve;
     tvx::createBrightnessCurve(curve);
@@ -253,7 +275,7 @@ int main(int argc, char **argv)
                 "ms: reference/fast 1T/fast", "fast 1T CPU ns/pixel");
     for (const Figures &f : figures) {
         const Case &c = *f.c;
-        const bool whole = c.params.effectMode == IQAdjustingParams::ConceptArt && c.params.vignetting != 0;
+        const bool whole = &c == &cases[wholeCase];
         const char *target = c.tableStage ? "<= 2x" : whole ? "<= 12x" : "";
         char referenceText[32] = "-";
         if (!skipReference)
