@@ -73,25 +73,20 @@ void tableStages(const AdjustTables &t, uint8_t *__restrict pixels, int count)
 
 using TableStages = void (*)(const AdjustTables &, uint8_t *, int);
 
-// Contrast/brightness and saturation; Concept Art runs in a pass of its own (see processRows).
+// The table stages of a record in one pass (null when it has none).
 TableStages pickTableStages(bool table, bool saturation, bool concept)
 {
-    if (concept) {
-        if (table && saturation)
-            return &tableStages<true, true, true>;
-        if (table)
-            return &tableStages<true, false, true>;
-        if (saturation)
-            return &tableStages<false, true, true>;
-        return &tableStages<false, false, true>;
-    }
-    if (table && saturation)
-        return &tableStages<true, true, false>;
-    if (table)
-        return &tableStages<true, false, false>;
-    if (saturation)
-        return &tableStages<false, true, false>;
-    return nullptr;
+    static constexpr TableStages forms[8] = {
+        nullptr,
+        &tableStages<false, false, true>,
+        &tableStages<false, true, false>,
+        &tableStages<false, true, true>,
+        &tableStages<true, false, false>,
+        &tableStages<true, false, true>,
+        &tableStages<true, true, false>,
+        &tableStages<true, true, true>,
+    };
+    return forms[(table ? 4 : 0) | (saturation ? 2 : 0) | (concept ? 1 : 0)];
 }
 
 // The arithmetic stages for pixels [first, count) of a run, one pixel at a time.

@@ -32,8 +32,8 @@ public:
 
     // Shows a new picture (a null one releases the current) and keeps the view; ends a preview.
     // Pictures in QImage::Format_RGB32, Format_ARGB32 or Format_BGR888 (rows padded to four
-    // bytes) are shown as they are; others are converted. A picture of the size of the one shown replaces its
-    // textures' contents.
+    // bytes) are shown as they are; others are converted. A picture of the size of the one shown
+    // replaces its textures' contents.
     void showImage(const QImage &picture);
     // Shows `preview` stretched over the picture's pixels `area` (the whole picture when empty) on
     // top of the picture until the next showImage or clearPreview; the view stays.

@@ -20,6 +20,19 @@
 #include <QPushButton>
 #include <QThread>
 
+namespace {
+
+// The colour filter of `params` set to `color` (its alpha plays no part).
+void setFilterColour(IQAdjustingParams &params, const QColor &color)
+{
+    const QRgb rgb = color.rgb();
+    params.filterRed = qRed(rgb);
+    params.filterGreen = qGreen(rgb);
+    params.filterBlue = qBlue(rgb);
+}
+
+} // namespace
+
 IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
     : IQOpenGLImageFrame(parent), m_form(new Ui::IQAdjustingFrame), m_modeGroup(new QButtonGroup(this))
 {
@@ -200,11 +213,8 @@ void IQAdjustingFrame::colorPointed(const QColor &color)
 {
     if (!m_processor || !m_source)
         return;
-    const QRgb rgb = color.rgb();
     IQAdjustingParams pointed = m_params;
-    pointed.filterRed = qRed(rgb);
-    pointed.filterGreen = qGreen(rgb);
-    pointed.filterBlue = qBlue(rgb);
+    setFilterColour(pointed, color);
     if (!m_previewing && pointed == m_params)
         return; // the popup opening on the current colour
     m_previewing = true;
@@ -236,10 +246,7 @@ void IQAdjustingFrame::on_color_changed(const QColor &color)
 {
     // A colour chosen in the picker: the preview stays until the full result replaces it.
     stopPreviews();
-    const QRgb rgb = color.rgb();
-    m_params.filterRed = qRed(rgb);
-    m_params.filterGreen = qGreen(rgb);
-    m_params.filterBlue = qBlue(rgb);
+    setFilterColour(m_params, color);
     startAdjusting();
     updateRestoreButton();
 }
