@@ -10,6 +10,9 @@ function(tvx_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
+  # A program that failed nothing but skipped something shows as skipped in CTest's summary, never
+  # as passed; a failure still shows as one.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    SKIP_REGULAR_EXPRESSION "Totals: [0-9]+ passed, 0 failed, [1-9][0-9]* skipped"
     ENVIRONMENT "TELLVOX_TESTDATA=${TELLVOX_TESTDATA};QT_LOGGING_RULES=qt.qpa.*=false;QTEST_FUNCTION_TIMEOUT=120000")
 endfunction()

@@ -1,5 +1,6 @@
 #include "iqsettings.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -25,11 +26,29 @@ IQSettings *IQSettings::instance()
 IQSettings::IQSettings()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir dir(folder);
-    if (!dir.exists())
-        dir.mkdir(folder);
+    // On a new account not even ~/.local/share exists yet.
+    const bool made = !folder.isEmpty() && QDir().mkpath(folder);
     m_settings = new QSettings(folder + QStringLiteral("/IQSettings.ini"), QSettings::IniFormat);
     m_settings->setAtomicSyncRequired(true);
+    if (!made)
+        warnNotStored();
+}
+
+void IQSettings::warnNotStored()
+{
+    if (m_warnedNotStored)
+        return;
+    m_warnedNotStored = true;
+    qWarning().noquote() << QStringLiteral("Settings cannot be stored in %1: folders picked and options set "
+                                           "last only until the program ends")
+                                .arg(m_settings->fileName());
+}
+
+void IQSettings::store()
+{
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        warnNotStored();
 }
 
 IQSettings::~IQSettings()
@@ -58,7 +77,7 @@ QString IQSettings::folder(const QString &key) const
 void IQSettings::setFolder(const QString &key, const QString &folder)
 {
     m_settings->setValue(key, folder);
-    m_settings->sync();
+    store();
 }
 
 QString IQSettings::lastOpenTileDir() const
@@ -89,7 +108,7 @@ bool IQSettings::removeGhosts() const
 void IQSettings::setRemoveGhosts(bool on)
 {
     m_settings->setValue(RemoveGhostsKey, on);
-    m_settings->sync();
+    store();
 }
 
 double IQSettings::maxMegapixels(double fallback) const
@@ -111,5 +130,5 @@ int IQSettings::jpegQuality() const
 void IQSettings::setJpegQuality(int quality)
 {
     m_settings->setValue(JpegQualityKey, quality);
-    m_settings->sync();
+    store();
 }

@@ -41,6 +41,10 @@ private:
 
     QString folder(const QString &key) const;
     void setFolder(const QString &key, const QString &folder);
+    // Writes the changes through; says once in the log when they cannot be stored.
+    void store();
+    void warnNotStored();
 
     QSettings *m_settings;
+    bool m_warnedNotStored = false;
 };

@@ -61,13 +61,20 @@ private slots:
     void openDialogReturnsThePickedFiles();
 
 private:
+    QTemporaryDir m_home;
     QTemporaryDir m_work;
 };
 
 void TestSettingsDialogs::initTestCase()
 {
+    // A new account's first start: an empty home without even ~/.local/share, so the settings
+    // folder has to be made with its parents.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qunsetenv(name);
     QStandardPaths::setTestModeEnabled(true);
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    QVERIFY(!QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).exists());
     QVERIFY(m_work.isValid());
 }
 

@@ -18,14 +18,28 @@ inline QString testDataPath(const QString &relative)
     return testDataDir().filePath(relative);
 }
 
-// Skips the calling test function (the whole program from initTestCase) when a sample file or
-// folder is missing, saying where it was looked for and what to set.
+// True in a CI run (CI set, as CI services do), where missing sample photos are a fault of the
+// machine or the checkout rather than a developer's choice.
+inline bool runningInCi()
+{
+    const QByteArray ci = qgetenv("CI").trimmed().toLower();
+    return !ci.isEmpty() && ci != "0" && ci != "false";
+}
+
+// Ends the calling test function (the whole program from initTestCase) when a sample file or
+// folder is missing, saying where it was looked for and what to set: a skip on a developer's
+// machine, a failure in CI.
 #define TVX_REQUIRE_TESTDATA(relative)                                                                       \
     do {                                                                                                     \
-        if (!QFileInfo::exists(testDataPath(relative)))                                                      \
-            QSKIP(qPrintable(QStringLiteral("sample photos not found at %1: set the CMake cache entry "      \
-                                            "TELLVOX_TESTDATA to their folder")                              \
-                                 .arg(testDataPath(relative))));                                             \
+        if (!QFileInfo::exists(testDataPath(relative))) {                                                    \
+            const QByteArray message = QStringLiteral("sample photos not found at %1: set the CMake cache "  \
+                                                      "entry TELLVOX_TESTDATA to their folder")              \
+                                           .arg(testDataPath(relative))                                      \
+                                           .toLocal8Bit();                                                   \
+            if (runningInCi())                                                                               \
+                QFAIL(message.constData());                                                                  \
+            QSKIP(message.constData());                                                                      \
+        }                                                                                                    \
     } while (false)
 
 #endif // TESTDATA_H
