@@ -5,9 +5,9 @@
 #include "hdrmerge.h"
 #include "imageconversion.h"
 #include "imagereading.h"
-#include "iqexifrecord.h"
 #include "iqexposureframe.h"
 #include "memoryestimate.h"
+#include "photoexposure.h"
 #include "responsecheck.h"
 #include "tonemapping.h"
 
@@ -16,7 +16,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <future>
 #include <set>
@@ -71,41 +70,6 @@ struct ExifExposure
     uint32_t iso = 0;
     double fNumber = 0.0;
 };
-
-bool isTiffName(const QString &path)
-{
-    const QByteArray suffix = formatHint(path);
-    return suffix == "tif" || suffix == "tiff";
-}
-
-// The EXIF data of a JPEG, or the exposure tags of a TIFF's own IFDs; false when there is no
-// usable exposure time. A TIFF's IFDs may lie anywhere, often after the picture data, so the
-// file is mapped rather than read: only the pages the parser touches are loaded.
-bool readExifExposure(QFile &file, const QString &path, ExifExposure &exposure)
-{
-    IQExifRecord record;
-    int parsed = IQExifRecord::NotJpeg;
-    if (isTiffName(path)) {
-        constexpr qint64 MaxTiffBytes = qint64(1) << 31;
-        const qint64 size = file.size();
-        if (size <= 0 || size > MaxTiffBytes)
-            return false;
-        if (const uchar *data = file.map(0, size)) {
-            parsed = record.parseTiff(data, unsigned(size));
-            file.unmap(const_cast<uchar *>(data));
-        } else {
-            const QByteArray bytes = file.readAll();
-            parsed = record.parseTiff(reinterpret_cast<const unsigned char *>(bytes.constData()),
-                                      unsigned(bytes.size()));
-        }
-    } else {
-        parsed = record.parseJpegFile(file);
-    }
-    exposure.time = record.exposureTime();
-    exposure.iso = record.iso();
-    exposure.fNumber = record.fNumber();
-    return parsed == IQExifRecord::Success && std::fabs(exposure.time) >= DBL_EPSILON;
-}
 
 // True when every photo states the value and not all state the same one. A value missing in
 // some photos counts as equal: the photos are then compared by their times alone.
@@ -188,13 +152,12 @@ bool IQHDREngine::readExposureValues()
         QFile file(m_items[i].path);
         if (!openRegularFile(file))
             continue;
-        ExifExposure exposure;
-        exposure.item = i;
-        if (!readExifExposure(file, m_items[i].path, exposure)) {
+        const PhotoExposure read = readPhotoExposure(file, m_items[i].path);
+        if (!read.hasTime()) {
             complete = false;
             break;
         }
-        exposures.push_back(exposure);
+        exposures.push_back(ExifExposure{i, read.time, read.iso, read.fNumber});
     }
 
     // Where the photos differ in ISO or aperture (auto-ISO, an ISO bracket) the exposure is

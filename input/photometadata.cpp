@@ -1,6 +1,7 @@
 #include "photometadata.h"
 
 #include "imagewriting.h"
+#include "photoexposure.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -85,18 +86,8 @@ Exiv2::Image::AutoPtr openPhoto(const QString &path)
 
 double exposureTimeOf(const QString &photo)
 {
-    try {
-        Exiv2::Image::AutoPtr image = openPhoto(photo);
-        const Exiv2::ExifData &exif = image->exifData();
-        const auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.ExposureTime"));
-        if (it != exif.end() && it->count() > 0) {
-            const Exiv2::Rational r = it->toRational();
-            if (r.first > 0 && r.second > 0)
-                return double(r.first) / r.second;
-        }
-    } catch (const std::exception &) {
-    }
-    return 0.0;
+    const PhotoExposure exposure = readPhotoExposure(photo);
+    return exposure.hasTime() && exposure.time > 0.0 ? exposure.time : 0.0;
 }
 
 bool isDroppedXmp(const std::string &key)

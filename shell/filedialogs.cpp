@@ -1,15 +1,16 @@
 #include "filedialogs.h"
 
+#include "photoformats.h"
+
 #include <QFileInfo>
 #include <QObject>
 #include <QRegularExpression>
 
-const char *const OpenFilesFilter = "(*.jpg *.jpeg *.png *.tif *.tiff *.cr2 *.crw *.nef *.dng )";
 const char *const SaveFileFilters = "PNG image (*.png);;JPEG Image (*.jpeg *.jpg);;Windows BMP image (*.bmp)";
 
 int getOpenFiles(QWidget *parent, QStringList &files, const QString &folder, QFileDialog::FileMode mode)
 {
-    const QString filter = QLatin1String(OpenFilesFilter);
+    const QString filter = openFilesFilter();
     QFileDialog dialog(parent, QObject::tr("Open File"), QString(), filter);
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
@@ -22,19 +23,23 @@ int getOpenFiles(QWidget *parent, QStringList &files, const QString &folder, QFi
     return result;
 }
 
+QString openFilesFilter()
+{
+    QString filter = QStringLiteral("(");
+    for (const QString &suffix : readableSuffixes())
+        filter += QStringLiteral("*.%1 ").arg(suffix);
+    return filter + QLatin1Char(')');
+}
+
 QStringList openFileSuffixes()
 {
-    QStringList suffixes;
-    const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
-    auto it = pattern.globalMatch(QLatin1String(OpenFilesFilter));
-    while (it.hasNext())
-        suffixes << it.next().captured(1).toLower();
-    return suffixes;
+    return readableSuffixes();
 }
 
 bool isOpenableFile(const QString &path)
 {
-    return openFileSuffixes().contains(QFileInfo(path).suffix().toLower());
+    const PhotoFormat *format = photoFormatOfFile(path);
+    return format && format->readable;
 }
 
 namespace {

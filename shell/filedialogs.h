@@ -6,8 +6,9 @@
 
 class QWidget;
 
-// The name filter of the open dialog: JPEG, PNG and the camera RAW types the plug-in decodes.
-extern const char *const OpenFilesFilter;
+// The name filter of the open dialog, "(*.jpg *.jpeg ... )": every type a bracket may hold (JPEG,
+// PNG, TIFF and each camera RAW type the plug-in decodes).
+QString openFilesFilter();
 // The three types the save dialog offers, joined with ";;".
 extern const char *const SaveFileFilters;
 

@@ -1,9 +1,12 @@
+#include "exposurefixtures.h"
 #include "iqexifrecord.h"
+#include "photoexposure.h"
 #include "testdata.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -227,6 +230,8 @@ private slots:
     void tiffFiles_data();
     void tiffFiles();
     void sampleExposureData();
+    void photoExposureByContent_data();
+    void photoExposureByContent();
     void fileParseMatchesWholeData_data();
     void fileParseMatchesWholeData();
 
@@ -646,6 +651,70 @@ void TestExifRecord::sampleExposureData()
         QCOMPARE(QString::fromStdString(record.dateTimeOriginal()), QString(sample.date));
         QCOMPARE(QString::fromStdString(record.subSecTimeOriginal()), QString(sample.subSec));
     }
+}
+
+// The one reading that the merge, batch and the exif command share: by content, whatever the name.
+void TestExifRecord::photoExposureByContent_data()
+{
+    QTest::addColumn<QString>("sample"); // in the sample folder; empty: bytes below
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name"); // what the bytes are called
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("time");
+    QTest::addColumn<double>("tolerance"); // relative
+    QTest::addColumn<quint32>("iso");
+
+    QImage picture(24, 16, QImage::Format_RGB888);
+    picture.fill(QColor(90, 120, 60));
+    const QByteArray tiff = tiffWithExposure(picture, {1, 125, 400, 80});
+    const QByteArray text("not a picture\n");
+    QTest::newRow("JPEG") << "exif/canon_40d_le.jpg" << QByteArray() << QString() << 0 << 1.0 / 160 << 0.0
+                          << 100u;
+    QTest::newRow("TIFF, tags after the pixels")
+        << QString() << tiff << "shot.tif" << 0 << 1.0 / 125 << 0.0 << 400u;
+    QTest::newRow("TIFF named .jpg") << QString() << tiff << "shot.jpg" << 0 << 1.0 / 125 << 0.0 << 400u;
+    // Camera RAW files built on TIFF: their IFD0 leads to the Exif IFD.
+    QTest::newRow("NEF") << "raw/nikon_d7100_preview_only.nef" << QByteArray() << QString() << 0 << 1.0 / 30
+                         << 0.0 << 100u;
+    QTest::newRow("ARW") << "raw/sony_slt_a55_preview_only.arw" << QByteArray() << QString() << 0 << 1.0 / 100
+                         << 0.0 << 100u;
+    QTest::newRow("DNG") << "raw/iphone12pro_no_image_data_flip6.dng" << QByteArray() << QString() << 0
+                         << 1.0 / 5556 << 0.0 << 32u;
+    // No TIFF: LibRaw's parser, whose time comes from the APEX value (5 s as the camera states it).
+    QTest::newRow("CRW") << "raw/canon_eos_d30.crw" << QByteArray() << QString() << 0 << 5.0 << 0.01 << 0u;
+    QTest::newRow("PNG") << "brackets/memorial/memorial0062.png" << QByteArray() << QString() << 1982 << 0.0
+                         << 0.0 << 0u;
+    QTest::newRow("text named .cr2") << QString() << text << "fake.cr2" << 1982 << 0.0 << 0.0 << 0u;
+    QTest::newRow("text named .jpg") << QString() << text << "fake.jpg" << 1982 << 0.0 << 0.0 << 0u;
+    QTest::newRow("empty .nef") << QString() << QByteArray() << "empty.nef" << 1982 << 0.0 << 0.0 << 0u;
+}
+
+void TestExifRecord::photoExposureByContent()
+{
+    QFETCH(QString, sample);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    QFETCH(double, time);
+    QFETCH(double, tolerance);
+    QFETCH(quint32, iso);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = m_testData.filePath(sample);
+    if (sample.isEmpty()) {
+        path = dir.filePath(name);
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(bytes), qint64(bytes.size()));
+    }
+    const PhotoExposure exposure = readPhotoExposure(path);
+    QCOMPARE(exposure.result, code);
+    QVERIFY2(qAbs(exposure.time - time) <= tolerance * time,
+             qPrintable(QString::number(exposure.time, 'g', 17)));
+    QCOMPARE(exposure.hasTime(), time > 0.0);
+    if (iso != 0)
+        QCOMPARE(exposure.iso, iso);
 }
 
 QTEST_GUILESS_MAIN(TestExifRecord)

@@ -2,7 +2,10 @@
 #include "iqsettings.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QPluginLoader>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -222,7 +225,20 @@ void TestSettingsDialogs::openDialogReturnsThePickedFiles()
     });
     QStringList files;
     QCOMPARE(getOpenFiles(nullptr, files, folder, QFileDialog::ExistingFiles), 1);
-    QCOMPARE(filters, QStringList{"(*.jpg *.jpeg *.png *.tif *.tiff *.cr2 *.crw *.nef *.dng )"});
+    QCOMPARE(filters,
+             QStringList{"(*.jpg *.jpeg *.png *.tif *.tiff *.cr2 *.crw *.nef *.dng *.arw *.sr2 *.srf )"});
+    // Every type the RAW plug-in decodes can be picked.
+    QStringList pluginKeys;
+    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins()) {
+        const QJsonObject meta = plugin.metaData().value("MetaData").toObject();
+        if (meta.value("MimeTypes").toArray().contains("image/x-adobe-dng")) {
+            for (const QJsonValue &key : meta.value("Keys").toArray())
+                pluginKeys << key.toString();
+        }
+    }
+    QVERIFY(!pluginKeys.isEmpty());
+    for (const QString &key : pluginKeys)
+        QVERIFY2(filters.value(0).contains("*." + key + " "), qPrintable(key));
     QCOMPARE(startedIn, folder);
     QCOMPARE(mode, QFileDialog::ExistingFiles);
     QCOMPARE(files, QStringList({folder + "/a.jpg", folder + "/c.png"}));

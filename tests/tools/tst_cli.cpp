@@ -1,3 +1,4 @@
+#include "exposurefixtures.h"
 #include "imageconversion.h"
 #include "imagereading.h"
 #include "iqadjustingparams.h"
@@ -7,6 +8,7 @@
 #include "testdata.h"
 
 #include <QDir>
+#include <QHash>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -84,18 +86,23 @@ struct EngineResult
     cv::Mat hdr;
 };
 
-EngineResult engineResult(const QStringList &files)
+// Merged once per set and program run: several cases compare against the same set.
+const EngineResult &engineResult(const QStringList &files)
 {
-    IQHDREngine ownEngine;
-    IQHDREngine *engine = &ownEngine;
-    engine->setFiles(files);
+    static QHash<QString, EngineResult> merged;
+    const QString key = files.join('\n');
+    auto found = merged.constFind(key);
+    if (found != merged.constEnd())
+        return *found;
+    IQHDREngine engine;
+    engine.setFiles(files);
     EngineResult result;
-    if (engine->createHDR() == 0) {
-        result.picture = engine->toneMap(DefaultToneMapping);
-        result.hdr = engine->hdr().clone();
+    if (engine.createHDR() == 0) {
+        result.picture = engine.toneMap(DefaultToneMapping);
+        result.hdr = engine.hdr().clone();
     }
-    engine->clear();
-    return result;
+    engine.clear();
+    return *merged.insert(key, result);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -184,6 +191,7 @@ private slots:
     void toolOptions_data();
     void toolOptions();
     void exifAgreesWithSampleTimes();
+    void exifReadsTiffAndRaw();
     void exifReportsUnreadableFiles();
     void mergeMatchesEngine_data();
     void mergeMatchesEngine();
@@ -287,7 +295,9 @@ void TestCli::exifAgreesWithSampleTimes()
         {"brackets/room/stack_room_exp_3.jpg", 0, 1.0 / 30},
         {"brackets/ghost/IMG_0961.JPG", 0, 1.0 / 6},
         {"brackets/memorial/memorial0062.png", 1982, 0.0},
-        {"raw/canon_eos_d30.crw", 1982, 0.0},
+        // Camera RAW files built on TIFF, read as the merge reads them.
+        {"raw/nikon_d7100_preview_only.nef", 0, 10.0 / 300},
+        {"raw/sony_slt_a55_preview_only.arw", 0, 1.0 / 100},
     };
 
     QStringList arguments{"exif"};
@@ -302,6 +312,32 @@ void TestCli::exifAgreesWithSampleTimes()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts), expected);
     QCOMPARE(run.err, QString());
+}
+
+void TestCli::exifReadsTiffAndRaw()
+{
+    // A TIFF whose tags follow the pixels, as raw converters write them, and a RAW type that is no
+    // TIFF (LibRaw's parser: 5 s from the APEX value).
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage picture(16, 8, QImage::Format_RGB888);
+    picture.fill(Qt::gray);
+    const QString tiff = dir.filePath("shot.tif");
+    QFile out(tiff);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QVERIFY(out.write(tiffWithExposure(picture, {1, 250, 200, 56})) > 0);
+    out.close();
+    const QString crw = m_testData.filePath("raw/canon_eos_d30.crw");
+
+    const Run run = runTool({"exif", tiff, crw});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), exifLine(tiff, 0, 1.0 / 250));
+    const QStringList fields = lines.at(1).split('\t');
+    QCOMPARE(fields.value(0), crw);
+    QCOMPARE(fields.value(1), QString("0"));
+    QVERIFY2(qAbs(fields.value(2).toDouble() - 5.0) < 0.05, qPrintable(lines.at(1)));
 }
 
 void TestCli::exifReportsUnreadableFiles()

@@ -4,7 +4,8 @@
 #include "clicommon.h"
 #include "imagereading.h"
 #include "iqadjustingparams.h"
-#include "iqexifrecord.h"
+#include "photoexposure.h"
+#include "photoformats.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -42,11 +43,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("batch", text);
 }
 
-// In TIFF-based files the IFDs sit near the start; JPEGs are read as the engine reads them.
-constexpr qint64 ExifReadLimit = 256 * 1024;
-
-const QStringList PhotoSuffixes = {"jpg", "jpeg", "png", "tif", "tiff", "cr2", "crw", "nef", "dng", "arw"};
-
 bool isOwnOutput(const QFileInfo &file)
 {
     static const QRegularExpression pattern(QStringLiteral("_HDR(-\\d+)?$"));
@@ -62,21 +58,14 @@ BatchPhoto readPhoto(const QString &path)
     QFile file(path);
     if (!openRegularFile(file))
         return photo;
-    const QByteArray head = file.peek(ExifReadLimit);
-    IQExifRecord exif;
-    int result = IQExifRecord::NotJpeg;
-    if (head.startsWith("\xFF\xD8"))
-        result = exif.parseJpegFile(file); // the engine's reading: head and tail where they settle it
-    else if (head.startsWith("II*") || head.startsWith(QByteArray("MM\0*", 4)))
-        result =
-            exif.parseTiff(reinterpret_cast<const unsigned char *>(head.constData()), unsigned(head.size()));
-    if (result != IQExifRecord::Success)
+    const PhotoExposure exif = readPhotoExposure(file, path);
+    if (exif.result != IQExifRecord::Success)
         return photo;
-    photo.exposure = exif.exposureTime();
-    photo.hasBias = exif.hasExposureBias();
-    photo.bias = exif.exposureBias();
-    photo.timeMs = captureTimeMs(exif.dateTimeOriginal(), exif.subSecTimeOriginal(),
-                                 exif.offsetTimeOriginal(), &photo.hasTime);
+    photo.exposure = exif.time;
+    photo.hasBias = exif.hasBias;
+    photo.bias = exif.bias;
+    photo.timeMs = captureTimeMs(exif.dateTimeOriginal, exif.subSecTimeOriginal, exif.offsetTimeOriginal,
+                                 &photo.hasTime);
     return photo;
 }
 
@@ -98,7 +87,7 @@ QStringList collectPhotos(const QStringList &inputs, QString *error)
         if (info.isDir()) {
             const QDir dir(input);
             for (const QFileInfo &entry : dir.entryInfoList(QDir::Files, QDir::Name)) {
-                if (PhotoSuffixes.contains(entry.suffix().toLower()) && !isOwnOutput(entry))
+                if (readableSuffixes().contains(entry.suffix().toLower()) && !isOwnOutput(entry))
                     add(QDir::cleanPath(dir.filePath(entry.fileName())));
             }
         } else if (info.isFile()) {
@@ -505,7 +494,9 @@ int runBatch(const QStringList &arguments)
                                        tr("The folder for the pictures (default: beside each "
                                           "bracket's first photo)."),
                                        "DIR");
-    const QCommandLineOption formatOption("format", tr("jpg (default), png or bmp."), "FORMAT", "jpg");
+    const QCommandLineOption formatOption(
+        "format", tr("%1 (default %2).").arg(choiceList(batchFormats()), batchFormats().first()), "FORMAT",
+        batchFormats().first());
     const QCommandLineOption qualityOption(
         "quality", tr("JPEG quality, passed to merge when this build's merge takes it."), "N");
     const QCommandLineOption radianceOption("radiance",
@@ -576,8 +567,9 @@ int runBatch(const QStringList &arguments)
         return usageError("batch", parser,
                           tr("--gap takes seconds, not \"%1\"").arg(parser.value(gapOption)));
     const QString format = parser.value(formatOption).toLower();
-    if (format != "jpg" && format != "png" && format != "bmp")
-        return usageError("batch", parser, tr("--format takes jpg, png or bmp, not \"%1\"").arg(format));
+    if (!batchFormats().contains(format))
+        return usageError("batch", parser,
+                          tr("--format takes %1, not \"%2\"").arg(choiceList(batchFormats()), format));
     if (parser.isSet(qualityOption)) {
         bool ok = false;
         const int quality = parser.value(qualityOption).toInt(&ok);

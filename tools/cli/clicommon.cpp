@@ -148,6 +148,14 @@ bool isSameFile(const QString &a, const QString &b)
     return resolvedPath(a) == resolvedPath(b);
 }
 
+QString choiceList(const QStringList &choices)
+{
+    if (choices.size() < 2)
+        return choices.join(QString());
+    return QCoreApplication::translate("main", "%1 or %2")
+        .arg(choices.mid(0, choices.size() - 1).join(QStringLiteral(", ")), choices.last());
+}
+
 bool parseMegapixels(const QString &text, double *megapixels)
 {
     bool ok = false;

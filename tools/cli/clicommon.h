@@ -47,6 +47,9 @@ QString outputProblem(const QString &path);
 // exist (hard links included), else by their resolved absolute paths.
 bool isSameFile(const QString &a, const QString &b);
 
+// "a, b or c": the choices of an option, for its help and its messages.
+QString choiceList(const QStringList &choices);
+
 // Parses a --max-megapixels value: a number above 0. Returns false when it is not one.
 bool parseMegapixels(const QString &text, double *megapixels);
 

@@ -4,6 +4,7 @@
 #include "imagereading.h"
 #include "imagewriting.h"
 #include "iqhdrengine.h"
+#include "photoformats.h"
 #include "photometadata.h"
 
 #include <QCommandLineParser>
@@ -378,7 +379,7 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
     if (depth != QLatin1String("8") && depth != QLatin1String("16"))
         return usageError("merge", parser, tr("--depth takes 8 or 16, not \"%1\"").arg(depth));
     options.depth = depth.toInt();
-    if (options.depth == 16 && options.format != "png" && options.format != "tif" && options.format != "tiff")
+    if (options.depth == 16 && !writesDepth(options.output, 16))
         return usageError(
             "merge", parser,
             tr("16 bits per channel are written as PNG or TIFF, not \"%1\"").arg(options.output));
