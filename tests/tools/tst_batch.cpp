@@ -1,4 +1,5 @@
 #include "batchplan.h"
+#include "memoryestimate.h"
 #include "testdata.h"
 
 #include <QDir>
@@ -366,9 +367,9 @@ void TestBatch::automaticJobs_data()
     QTest::addColumn<int>("jobs");
 
     const qint64 mb = 1 << 20;
-    const qint64 three24 = mergeMemoryEstimate(24000000, 3);
+    const qint64 three24 = estimateMergeBytes(3, QSize(6000, 4000));
     QTest::newRow("cores bound") << 2 << 20000 * mb << three24 << 2;
-    QTest::newRow("memory bound") << 16 << 4000 * mb << three24 << 3;
+    QTest::newRow("memory bound") << 16 << 5000 * mb << three24 << 3; // 1,099 MiB each
     QTest::newRow("too little memory still runs one") << 4 << 100 * mb << three24 << 1;
     QTest::newRow("nothing to estimate") << 4 << 100 * mb << 0LL << 4;
     QTest::newRow("memory unknown") << 4 << 0LL << three24 << 4;
@@ -575,7 +576,13 @@ void TestBatch::failuresAndUsage_data()
     QTest::newRow("shard") << QStringList{"--shard", "2/2"} << false << 2 << "--shard takes K/N";
     QTest::newRow("gap") << QStringList{"--gap", "soon"} << false << 2 << "--gap takes seconds";
     QTest::newRow("look value, as adjust says")
-        << QStringList{"--contrast", "500"} << false << 2 << "batch: adjust: --contrast takes a whole number";
+        << QStringList{"--contrast", "500"} << false << 2 << "batch: --contrast takes a whole number";
+    QTest::newRow("quality as merge takes it") << QStringList{"--quality", "0"} << false << 2
+                                               << "batch: --quality takes a whole number from 1 to 100";
+    QTest::newRow("depth") << QStringList{"--depth", "12"} << false << 2 << "batch: --depth takes 8 or 16";
+    QTest::newRow("16 bits in JPEG") << QStringList{"--depth", "16"} << false << 2
+                                     << "--depth 16 needs --format png";
+    QTest::newRow("align") << QStringList{"--align", "stars"} << false << 2 << "batch: --align takes";
     QTest::newRow("missing input") << QStringList{"/nonexistent/folder"} << false << 2
                                    << "no such file or folder";
     // One damaged photo fails its bracket only, named with merge's own reason.

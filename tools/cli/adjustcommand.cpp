@@ -1,6 +1,7 @@
 #include "adjustcommand.h"
 
 #include "clicommon.h"
+#include "commandoptions.h"
 #include "imagereading.h"
 #include "imagewriting.h"
 #include "iqadjustingparams.h"
@@ -10,7 +11,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QImage>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -31,28 +31,13 @@ int runAdjust(const QStringList &arguments)
            "saturation, contrast, brightness and vignetting. Options left out keep the page's defaults.\n"
            "The output's format follows its suffix."));
     const QCommandLineOption helpOption({"h", "help"}, tr("Displays help on this command."));
-    const QCommandLineOption effectOption(
-        "effect", tr("Effect style: classic (default), concept-art or black-white."), "STYLE");
-    const QCommandLineOption filterOption(
-        "filter",
-        tr("Colour filter as six hex digits red, green, blue, with or without '#' (default FFFFFF)."),
-        "RRGGBB");
     const QCommandLineOption megapixelsOption(
         "max-megapixels",
         tr("Refuses an input larger than N megapixels before decoding it (default %1).")
             .arg(DefaultMaxMegapixels),
         "N");
-    parser.addOptions({helpOption, effectOption, filterOption, megapixelsOption});
-    std::vector<QCommandLineOption> controlOptions;
-    for (const IQAdjustingControl &control : adjustingControls()) {
-        const QString description = tr("%1, %2 to %3 (default %4).")
-                                        .arg(QCoreApplication::translate("IQAdjustingControl", control.label))
-                                        .arg(control.minimum)
-                                        .arg(control.maximum)
-                                        .arg(control.defaultValue());
-        controlOptions.emplace_back(QString::fromLatin1(control.name), description, "N");
-        parser.addOption(controlOptions.back());
-    }
+    parser.addOptions({helpOption, megapixelsOption});
+    const LookOptions lookOptions = addLookOptions(parser);
     parser.addPositionalArgument("adjust", tr("The command."), "adjust");
     const PictureOptions pictureOptions = addPictureOptions(parser);
     parser.addPositionalArgument("input", tr("The picture to adjust."), "INPUT");
@@ -90,49 +75,9 @@ int runAdjust(const QStringList &arguments)
     }
 
     IQAdjustingParams params;
-    if (parser.isSet(effectOption)) {
-        const QString effect = parser.value(effectOption);
-        if (effect == QLatin1String("classic"))
-            params.effectMode = IQAdjustingParams::Classic;
-        else if (effect == QLatin1String("concept-art"))
-            params.effectMode = IQAdjustingParams::ConceptArt;
-        else if (effect == QLatin1String("black-white"))
-            params.effectMode = IQAdjustingParams::BlackWhite;
-        else
-            return usageError(
-                "adjust", parser,
-                tr("unknown effect \"%1\": use classic, concept-art or black-white").arg(effect));
-    }
-    if (parser.isSet(filterOption)) {
-        QString filter = parser.value(filterOption);
-        if (filter.startsWith(QLatin1Char('#')))
-            filter.remove(0, 1);
-        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
-        if (!hex.match(filter).hasMatch())
-            return usageError(
-                "adjust", parser,
-                tr("the filter colour \"%1\" is not six hex digits RRGGBB").arg(parser.value(filterOption)));
-        const uint rgb = filter.toUInt(nullptr, 16);
-        params.filterRed = int32_t((rgb >> 16) & 0xff);
-        params.filterGreen = int32_t((rgb >> 8) & 0xff);
-        params.filterBlue = int32_t(rgb & 0xff);
-    }
-    for (size_t i = 0; i < controlOptions.size(); ++i) {
-        const IQAdjustingControl &control = adjustingControls()[i];
-        if (!parser.isSet(controlOptions[i]))
-            continue;
-        bool ok = false;
-        const QString text = parser.value(controlOptions[i]);
-        const int value = text.toInt(&ok);
-        if (!ok || value < control.minimum || value > control.maximum)
-            return usageError("adjust", parser,
-                              tr("--%1 takes a whole number from %2 to %3, not \"%4\"")
-                                  .arg(QString::fromLatin1(control.name))
-                                  .arg(control.minimum)
-                                  .arg(control.maximum)
-                                  .arg(text));
-        params.*(control.field) = value;
-    }
+    const QString lookProblem = readLookOptions(parser, lookOptions, params);
+    if (!lookProblem.isEmpty())
+        return usageError("adjust", parser, lookProblem);
 
     // Both ends are checked before the work: the reasons the reader and writer would give are
     // vaguer ("File not found" for a folder).

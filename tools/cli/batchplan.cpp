@@ -177,11 +177,6 @@ QByteArray planLine(const BatchBracket &bracket)
     return QJsonDocument(line).toJson(QJsonDocument::Compact);
 }
 
-qint64 mergeMemoryEstimate(qint64 pixels, int frames)
-{
-    return pixels * (qint64(frames) * 6 + 18);
-}
-
 int automaticJobs(int cores, qint64 availableBytes, qint64 largestEstimate)
 {
     int jobs = std::max(1, cores);

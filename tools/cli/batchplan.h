@@ -61,10 +61,8 @@ QVector<BatchBracket> shardOf(const QVector<BatchBracket> &plan, int k, int n);
 // One JSON line: {"index": I, "output": "...", "photos": ["...", ...]}
 QByteArray planLine(const BatchBracket &bracket);
 
-// Bytes one merge of frames photos of pixels each holds at its peak: the decoded frames, their
-// aligned and float copies, the radiance map and the tone-mapped picture.
-qint64 mergeMemoryEstimate(qint64 pixels, int frames);
-// min(cores, availableBytes * 0.8 / largestEstimate), at least 1.
+// min(cores, availableBytes * 0.8 / largestEstimate), at least 1; the estimate is the merge's own
+// (estimateMergeBytes).
 int automaticJobs(int cores, qint64 availableBytes, qint64 largestEstimate);
 
 #endif // BATCHPLAN_H

@@ -1,5 +1,7 @@
 #include "clicommon.h"
 
+#include "commandoptions.h"
+
 #include "photometadata.h"
 
 #include <QCommandLineParser>
@@ -184,12 +186,10 @@ PictureOptions addPictureOptions(QCommandLineParser &parser)
 QString readPictureOptions(const QCommandLineParser &parser, const PictureOptions &options,
                            const QStringList &photos, PictureSaveOptions &save)
 {
-    bool ok = false;
-    const QString text = parser.value(options.quality);
-    const int quality = text.toInt(&ok);
-    if (!ok || quality < 1 || quality > 100)
-        return QCoreApplication::translate("main", "--quality takes a whole number from 1 to 100, not \"%1\"")
-            .arg(text);
+    int quality = 0;
+    const QString problem = readQuality(parser.value(options.quality), &quality);
+    if (!problem.isEmpty())
+        return problem;
     save.jpegQuality = quality;
     save.photos = parser.isSet(options.stripMetadata) ? QStringList() : photos;
     save.stampTime = false;

@@ -1,6 +1,7 @@
 #include "mergecommand.h"
 
 #include "clicommon.h"
+#include "commandoptions.h"
 #include "imagereading.h"
 #include "imagewriting.h"
 #include "iqhdrengine.h"
@@ -259,21 +260,15 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
         tr("A file of lines \"name time\" (time in seconds or 1/N, further columns ignored, # starts a "
            "comment) giving the exposure time of every photo by file name."),
         "FILE");
-    const QCommandLineOption depthOption(
-        "depth", tr("Bits per channel of the picture: 8 (default) or 16 (PNG and TIFF only)."), "BITS", "8");
+    const QCommandLineOption bitsOption = depthOption();
     const QCommandLineOption deghostOption(
         "deghost",
         tr("Takes regions where something moved (people, leaves, water) from one photo each: low, "
            "medium (alone: --deghost) or high. Off by default."),
         "STRENGTH");
-    const QCommandLineOption alignOption(
-        "align",
-        tr("translation: MTB shifts only; features: also turn and scale, for handheld brackets; auto "
-           "(default): features where the shifts leave more than 1.5 pixels of misfit; none: no "
-           "alignment, for sets shot from a tripod."),
-        "MODE", "auto");
+    const QCommandLineOption alignmentOption = alignOption();
     parser.addOptions({outputOption, radianceOption, quietOption, megapixelsOption, timesOption,
-                       exposureListOption, depthOption, deghostOption, alignOption});
+                       exposureListOption, bitsOption, deghostOption, alignmentOption});
     const PictureOptions pictureOptions = addPictureOptions(parser);
     parser.addPositionalArgument("merge", tr("The command."), "merge");
     parser.addPositionalArgument("photos", tr("Three or more photos of one scene, all of one size."),
@@ -349,16 +344,9 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
         return usageError(
             "merge", parser,
             tr("--deghost takes low, medium or high, not \"%1\"").arg(parser.value(deghostOption)));
-    const QString align = parser.value(alignOption);
-    if (align == "translation")
-        options.align = AlignMode::Translation;
-    else if (align == "features")
-        options.align = AlignMode::Features;
-    else if (align == "none")
-        options.align = AlignMode::None;
-    else if (align != "auto")
-        return usageError("merge", parser,
-                          tr("--align takes translation, features, auto or none, not \"%1\"").arg(align));
+    const QString alignProblem = readAlign(parser, alignmentOption, &options.align);
+    if (!alignProblem.isEmpty())
+        return usageError("merge", parser, alignProblem);
     options.quiet = parser.isSet(quietOption);
 
     if (parser.isSet(timesOption) && parser.isSet(exposureListOption))
@@ -375,10 +363,9 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
             return usageError("merge", parser, problem);
     }
 
-    const QString depth = parser.value(depthOption);
-    if (depth != QLatin1String("8") && depth != QLatin1String("16"))
-        return usageError("merge", parser, tr("--depth takes 8 or 16, not \"%1\"").arg(depth));
-    options.depth = depth.toInt();
+    const QString depthProblem = readDepth(parser, bitsOption, &options.depth);
+    if (!depthProblem.isEmpty())
+        return usageError("merge", parser, depthProblem);
     if (options.depth == 16 && !writesDepth(options.output, 16))
         return usageError(
             "merge", parser,

@@ -1,0 +1,21 @@
+#ifndef BATCHSCHEDULER_H
+#define BATCHSCHEDULER_H
+
+#include "batchplan.h"
+
+#include <QStringList>
+#include <QVector>
+
+// batch's exit code when some brackets failed.
+constexpr int BatchSomeFailed = 6;
+
+// Runs the brackets, jobs at a time, each as a child merge (and adjust, when look arguments are
+// given) in its own hidden folder beside its output: the child writes there, the finished files
+// are renamed into place, and the folder goes, so neither a failure nor an interruption leaves
+// anything behind. alreadyDone counts the plan's brackets that were skipped as done. Reports on
+// standard error (a bar on a terminal) and returns batch's exit code; SIGINT, SIGTERM and SIGHUP
+// stop the children and end the run.
+int runBrackets(const QVector<BatchBracket> &brackets, int alreadyDone, int jobs,
+                const QStringList &mergeOptions, const QStringList &lookArguments);
+
+#endif // BATCHSCHEDULER_H

@@ -1,0 +1,46 @@
+#ifndef COMMANDOPTIONS_H
+#define COMMANDOPTIONS_H
+
+#include "featurealignment.h"
+#include "iqadjustingparams.h"
+
+#include <QCommandLineOption>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QCommandLineParser;
+
+// Options that several commands take, each declared and checked here once: merge and batch share
+// the merge's choices, adjust and batch the finishing look. batch checks what it hands to its
+// children with the same code the children use, so a wrong value is wrong usage before any
+// bracket starts.
+
+// --depth: bits per channel of the picture.
+QCommandLineOption depthOption();
+// 8 or 16 into *bits; else the problem.
+QString readDepth(const QCommandLineParser &parser, const QCommandLineOption &option, int *bits);
+
+// --align: how the photos are aligned.
+QCommandLineOption alignOption();
+QString readAlign(const QCommandLineParser &parser, const QCommandLineOption &option, AlignMode *mode);
+
+// --quality's value: a whole number from 1 to 100 into *quality; else the problem.
+QString readQuality(const QString &text, int *quality);
+
+// The adjustment page's look: --effect, --filter and one option per control.
+struct LookOptions
+{
+    QCommandLineOption effect;
+    QCommandLineOption filter;
+    std::vector<QCommandLineOption> controls; // in the order of adjustingControls()
+};
+LookOptions addLookOptions(QCommandLineParser &parser);
+// The look the options ask for, on top of params; empty, or what is wrong.
+QString readLookOptions(const QCommandLineParser &parser, const LookOptions &options,
+                        IQAdjustingParams &params);
+// The look options given, as given, for a child adjust.
+QStringList givenLookArguments(const QCommandLineParser &parser, const LookOptions &options);
+
+#endif // COMMANDOPTIONS_H
