@@ -10,6 +10,7 @@
 #include "photoexposure.h"
 #include "responsecheck.h"
 #include "tonemapping.h"
+#include "tonemapreinhard.h"
 
 #include <QDebug>
 #include <QFile>
@@ -458,29 +459,36 @@ bool IQHDREngine::alignByFeatures(const IQExposureSet &set, const std::vector<Fr
 
 QImage IQHDREngine::toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt)
 {
-    // The library asserts on an empty map; on the worker thread that would end the program.
-    if (m_hdr.empty())
-        return QImage();
-    try {
-        report(Stage::ToneMapping);
-    } catch (const RunCancelled &) {
-        return QImage();
-    }
-    return matToQImage(m_toneMap(m_hdr, gamma, intensity, lightAdapt, colorAdapt));
+    return toneMap(reinhardToneMapping(gamma, intensity, lightAdapt, colorAdapt));
 }
 
 QImage IQHDREngine::toneMap(const ToneMapSettings &settings)
 {
-    return toneMap(settings.gamma, settings.intensity, settings.lightAdapt, settings.colorAdapt);
+    const cv::Mat picture = toneMapAt(settings, CV_8U);
+    return picture.empty() ? QImage() : matToQImage(picture);
 }
 
 cv::Mat IQHDREngine::toneMap16(const ToneMapSettings &settings)
 {
+    return toneMapAt(settings, CV_16U);
+}
+
+cv::Mat IQHDREngine::toneMapAt(const ToneMapSettings &settings, int depth)
+{
+    // The library asserts on an empty map; on the worker thread that would end the program.
     if (m_hdr.empty())
         return cv::Mat();
-    report(Stage::ToneMapping);
-    return toneMapReinhardFused16(m_hdr, settings.gamma, settings.intensity, settings.lightAdapt,
-                                  settings.colorAdapt);
+    const QString refused = settings.errorString();
+    if (!refused.isEmpty()) {
+        warn(QStringLiteral("Tone mapping refused: %1").arg(refused));
+        return cv::Mat();
+    }
+    try {
+        report(Stage::ToneMapping);
+    } catch (const RunCancelled &) {
+        return cv::Mat();
+    }
+    return m_toneMap(m_hdr, settings, depth);
 }
 
 void IQHDREngine::clear()
@@ -506,7 +514,7 @@ void IQHDREngine::setMergeStage(MergeStage stage)
 
 void IQHDREngine::setToneMapStage(ToneMapStage stage)
 {
-    m_toneMap = stage ? std::move(stage) : ToneMapStage(toneMapReinhardFused);
+    m_toneMap = stage ? std::move(stage) : ToneMapStage(applyToneMapping);
 }
 
 void IQHDREngine::note(const QString &line) const

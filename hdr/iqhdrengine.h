@@ -51,14 +51,14 @@ public:
     // calibrated one).
     using NoteObserver = std::function<void(const QString &note, bool warning)>;
 
-    // The two heavy stages. By default our fused forms of the library's Debevec merge and
-    // Reinhard tone mapping; exchangeable for tests and comparisons.
+    // The two heavy stages. By default our fused form of the library's Debevec merge and the
+    // settings' tone-mapping operator (applyToneMapping); exchangeable for tests and comparisons.
     using MergeStage =
         std::function<void(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
                            const cv::Mat &response, cv::Mat &hdr)>;
-    // Radiance map to 8-bit B, G, R.
-    using ToneMapStage = std::function<cv::Mat(const cv::Mat &hdr, float gamma, float intensity,
-                                               float lightAdapt, float colorAdapt)>;
+    // Radiance map to B, G, R of depth CV_8U or CV_16U; called with valid settings only.
+    using ToneMapStage =
+        std::function<cv::Mat(const cv::Mat &hdr, const ToneMapSettings &settings, int depth)>;
 
     // The program's one engine. Tools and tests may construct engines of their own.
     static IQHDREngine *instance();
@@ -75,11 +75,13 @@ public:
     // Success, ReadFailed, SizeMismatch, NoCommonArea, NotEnoughMemory or Cancelled. Returns Success
     // at once while a map is computed.
     int createHDR();
-    // The radiance map as QImage::Format_RGB888; null when there is no map.
+    // The radiance map as QImage::Format_RGB888; null when there is no map, when the run was
+    // cancelled and when the settings are not valid (a warning note says why). The four values
+    // are the Reinhard operator's.
     QImage toneMap(float gamma, float intensity, float lightAdapt, float colorAdapt);
     QImage toneMap(const ToneMapSettings &settings = DefaultToneMapping);
     // The same tone mapping with 16 bits per channel, B, G, R (CV_16UC3): the values the 8-bit
-    // picture rounds, × 65535 in place of × 255. Empty when there is no map.
+    // picture rounds, × 65535 in place of × 255. Empty where toneMap's picture is null.
     cv::Mat toneMap16(const ToneMapSettings &settings = DefaultToneMapping);
     // Forgets the set, the map and any given exposure times.
     void clear();
@@ -102,7 +104,7 @@ public:
     void setProgressObserver(ProgressObserver observer) { m_observer = std::move(observer); }
     void setNoteObserver(NoteObserver observer) { m_noteObserver = std::move(observer); }
     // From any thread: the run stops at its next stage (createHDR returns Cancelled, toneMap a
-    // null picture). setFiles and clear take the request back.
+    // null picture, toneMap16 an empty one). setFiles and clear take the request back.
     void cancel() { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
     // An empty function restores the default stage.
@@ -123,6 +125,8 @@ public:
 
 private:
     void report(Stage stage, int index = 0) const;
+    // The one path of toneMap and toneMap16.
+    cv::Mat toneMapAt(const ToneMapSettings &settings, int depth);
     void note(const QString &line) const;
     void warn(const QString &line) const;
     // The calibrated response where it passes its checks; else one recovered from samples chosen

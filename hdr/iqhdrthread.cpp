@@ -1,6 +1,7 @@
 #include "iqhdrthread.h"
 
 #include "iqhdrengine.h"
+#include "tonemapreinhard.h"
 
 #include <QDebug>
 
@@ -8,13 +9,12 @@
 
 IQHDRThread::IQHDRThread(IQHDREngine *engine, float gamma, float intensity, float lightAdapt,
                          float colorAdapt)
-    : QThread(nullptr), m_engine(engine), m_gamma(gamma), m_intensity(intensity), m_lightAdapt(lightAdapt),
-      m_colorAdapt(colorAdapt)
+    : IQHDRThread(engine, reinhardToneMapping(gamma, intensity, lightAdapt, colorAdapt))
 {
 }
 
 IQHDRThread::IQHDRThread(IQHDREngine *engine, const ToneMapSettings &settings)
-    : IQHDRThread(engine, settings.gamma, settings.intensity, settings.lightAdapt, settings.colorAdapt)
+    : QThread(nullptr), m_engine(engine), m_settings(settings)
 {
 }
 
@@ -27,7 +27,7 @@ void IQHDRThread::run()
     try {
         code = m_engine->createHDR();
         if (code == 0)
-            image = m_engine->toneMap(m_gamma, m_intensity, m_lightAdapt, m_colorAdapt);
+            image = m_engine->toneMap(m_settings);
         if (m_engine->isCancelled()) {
             image = QImage();
             code = IQHDREngine::Cancelled;

@@ -5,7 +5,7 @@
 #include <QRunnable>
 #include <QThread>
 
-#include "tonemapping.h"
+#include "tonemapsettings.h"
 
 class IQHDREngine;
 
@@ -17,6 +17,7 @@ class IQHDRThread : public QThread, public QRunnable
     Q_OBJECT
 
 public:
+    // The Reinhard operator with these values.
     IQHDRThread(IQHDREngine *engine, float gamma, float intensity, float lightAdapt, float colorAdapt);
     explicit IQHDRThread(IQHDREngine *engine, const ToneMapSettings &settings = DefaultToneMapping);
 
@@ -27,10 +28,7 @@ signals:
 
 private:
     IQHDREngine *m_engine;
-    float m_gamma;
-    float m_intensity;
-    float m_lightAdapt;
-    float m_colorAdapt;
+    const ToneMapSettings m_settings;
 };
 
 #endif // IQHDRTHREAD_H

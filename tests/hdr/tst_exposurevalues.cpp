@@ -2,7 +2,7 @@
 #include "hdrtestdata.h"
 #include "iqexifrecord.h"
 #include "iqhdrengine.h"
-#include "tonemapping.h"
+#include "tonemapreinhard.h"
 
 #include <QFile>
 #include <QMutex>
@@ -435,9 +435,11 @@ void TestExposureValues::sixteenBitToneMapping()
     } else {
         hdr = cv::Mat(8, 8, CV_32FC3, cv::Scalar(0.3, 0.5, 0.7));
     }
-    const ToneMapSettings s = DefaultToneMapping;
-    const cv::Mat bytes = toneMapReinhardFused(hdr, s.gamma, s.intensity, s.lightAdapt, s.colorAdapt);
-    const cv::Mat words = toneMapReinhardFused16(hdr, s.gamma, s.intensity, s.lightAdapt, s.colorAdapt);
+    const ToneMapSettings &s = DefaultToneMapping;
+    const float gamma = s.value("gamma"), intensity = s.value("intensity"),
+                lightAdapt = s.value("light-adapt"), colorAdapt = s.value("color-adapt");
+    const cv::Mat bytes = toneMapReinhardFused(hdr, gamma, intensity, lightAdapt, colorAdapt);
+    const cv::Mat words = toneMapReinhardFused16(hdr, gamma, intensity, lightAdapt, colorAdapt);
     QCOMPARE(words.type(), CV_16UC3);
     QCOMPARE(words.size(), bytes.size());
     std::set<ushort> distinct;

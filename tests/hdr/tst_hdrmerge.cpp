@@ -3,7 +3,7 @@
 #include "hdrtestdata.h"
 #include "iqhdrengine.h"
 #include "mergereference.h"
-#include "tonemapping.h"
+#include "tonemapreinhard.h"
 
 #include <QRegularExpression>
 #include <QtTest>

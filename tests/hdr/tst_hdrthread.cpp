@@ -1,6 +1,7 @@
 #include "hdrtestdata.h"
 #include "iqhdrengine.h"
 #include "iqhdrthread.h"
+#include "tonemapreinhard.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -20,10 +21,10 @@ struct RunResult
 };
 
 // Starts one worker as the main window does (finished -> deleteLater) and waits for its end.
-RunResult runWorker(IQHDREngine *engine)
+RunResult runWorker(IQHDRThread *created)
 {
     RunResult result;
-    QPointer<IQHDRThread> worker = new IQHDRThread(engine, 1.5f, 0.0f, 0.0f, 0.0f);
+    QPointer<IQHDRThread> worker = created;
     QSignalSpy finished(worker.data(), &IQHDRThread::threadFinished);
     QObject::connect(worker.data(), &QThread::finished, worker.data(), &QObject::deleteLater);
     worker->start();
@@ -36,6 +37,11 @@ RunResult runWorker(IQHDREngine *engine)
         result.code = finished.at(0).at(1).toInt();
     }
     return result;
+}
+
+RunResult runWorker(IQHDREngine *engine)
+{
+    return runWorker(new IQHDRThread(engine, 1.5f, 0.0f, 0.0f, 0.0f));
 }
 
 void expectCleared(IQHDREngine *engine)
@@ -55,6 +61,8 @@ private slots:
     void initTestCase();
     void cleanup();
     void successfulRun();
+    void workerToneMapsWithItsSettings_data();
+    void workerToneMapsWithItsSettings();
     void failedRuns_data();
     void failedRuns();
     void secondAttemptNeedsNewFiles();
@@ -94,6 +102,40 @@ void TestHdrThread::successfulRun()
     QCOMPARE(run.image.size(), QSize(900, 600));
     QCOMPARE(run.image, direct);
     expectCleared(engine);
+}
+
+void TestHdrThread::workerToneMapsWithItsSettings_data()
+{
+    QTest::addColumn<bool>("fourValues"); // the four-value constructor, else the settings one
+
+    QTest::newRow("four values") << true;
+    QTest::newRow("settings") << false;
+}
+
+void TestHdrThread::workerToneMapsWithItsSettings()
+{
+    QFETCH(bool, fourValues);
+    // Values that differ from each other and from the defaults, so that one put in another's place
+    // gives another picture.
+    const float gamma = 2.0f, intensity = 0.5f, lightAdapt = 0.7f, colorAdapt = 0.2f;
+    const ToneMapSettings settings = reinhardToneMapping(gamma, intensity, lightAdapt, colorAdapt);
+    IQHDREngine *engine = IQHDREngine::instance();
+    const QStringList files = bracketFiles("ghost");
+    engine->setFiles(files);
+    QCOMPARE(engine->createHDR(), 0);
+    const QImage direct = engine->toneMap(settings);
+    const QImage defaults = engine->toneMap();
+    engine->clear();
+    QVERIFY(!direct.isNull());
+    QVERIFY(direct != defaults);
+
+    engine->setFiles(files);
+    const RunResult run =
+        runWorker(fourValues ? new IQHDRThread(engine, gamma, intensity, lightAdapt, colorAdapt)
+                             : new IQHDRThread(engine, settings));
+    QCOMPARE(run.signalCount, 1);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.image, direct);
 }
 
 void TestHdrThread::failedRuns_data()

@@ -22,7 +22,7 @@
 #include "iqhdrengine.h"
 #include "mergereference.h"
 #include "responsecheck.h"
-#include "tonemapping.h"
+#include "tonemapreinhard.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
