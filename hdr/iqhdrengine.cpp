@@ -1,13 +1,14 @@
 #include "iqhdrengine.h"
 
+#include "enginenotes.h"
 #include "exposurealignment.h"
 #include "exposureestimate.h"
+#include "exposurepolicy.h"
 #include "hdrmerge.h"
 #include "imageconversion.h"
 #include "imagereading.h"
 #include "iqexposureframe.h"
 #include "memoryestimate.h"
-#include "photoexposure.h"
 #include "responsecheck.h"
 #include "tonemapping.h"
 #include "tonemapreinhard.h"
@@ -64,39 +65,6 @@ DecodedPicture decodePicture(const QString &path, bool estimate)
     return decoded;
 }
 
-struct ExifExposure
-{
-    int item = 0; // its place in the list
-    double time = 0.0;
-    uint32_t iso = 0;
-    double fNumber = 0.0;
-};
-
-// True when every photo states the value and not all state the same one. A value missing in
-// some photos counts as equal: the photos are then compared by their times alone.
-template <class Value> bool differs(const std::vector<ExifExposure> &exposures, Value ExifExposure::*value)
-{
-    for (const ExifExposure &e : exposures) {
-        if (!(e.*value > 0))
-            return false;
-    }
-    for (const ExifExposure &e : exposures) {
-        if (e.*value != exposures.front().*value)
-            return true;
-    }
-    return false;
-}
-
-QString memoryMessage(int frames, const QSize &size)
-{
-    return QStringLiteral("%1 photos of %2 \u00d7 %3 pixels need about %4 MB; %5 MB are available")
-        .arg(frames)
-        .arg(size.width())
-        .arg(size.height())
-        .arg(estimateMergeBytes(frames, size) / (1024 * 1024))
-        .arg(availableMemoryBytes() / (1024 * 1024));
-}
-
 } // namespace
 
 IQHDREngine::IQHDREngine()
@@ -130,67 +98,6 @@ void IQHDREngine::setExposureTimes(const QVector<double> &seconds)
     m_computed = false;
 }
 
-bool IQHDREngine::readExposureValues()
-{
-    // Times given for the set stand for its EXIF times.
-    if (!m_givenTimes.isEmpty() && m_givenTimes.size() == m_items.size()) {
-        std::set<double> seen;
-        for (int i = 0; i < m_items.size(); ++i) {
-            const double time = m_givenTimes[i];
-            qDebug() << "Given:Exposure:" << time;
-            m_items[i].exposure = time;
-            if (!(time > 0.0) || !seen.insert(time).second)
-                return false;
-        }
-        return true;
-    }
-
-    // The EXIF data of the photos up to the first one that has no usable exposure time.
-    std::vector<ExifExposure> exposures;
-    bool complete = true;
-    for (int i = 0; i < m_items.size(); ++i) {
-        // Not a regular file (a FIFO would block, a device never end): the second pass reports it.
-        QFile file(m_items[i].path);
-        if (!openRegularFile(file))
-            continue;
-        const PhotoExposure read = readPhotoExposure(file, m_items[i].path);
-        if (!read.hasTime()) {
-            complete = false;
-            break;
-        }
-        exposures.push_back(ExifExposure{i, read.time, read.iso, read.fNumber});
-    }
-
-    // Where the photos differ in ISO or aperture (auto-ISO, an ISO bracket) the exposure is
-    // time × ISO / N², taken relative to the first photo's ISO and aperture so that a usual set's
-    // values stay its times. Photos alike in both keep their times exactly.
-    const bool byIso = complete && differs(exposures, &ExifExposure::iso);
-    const bool byAperture = complete && differs(exposures, &ExifExposure::fNumber);
-    if (byIso || byAperture) {
-        const ExifExposure &first = exposures.front();
-        for (ExifExposure &e : exposures) {
-            const double time = e.time;
-            if (byIso)
-                e.time *= double(e.iso) / double(first.iso);
-            if (byAperture)
-                e.time *= (first.fNumber * first.fNumber) / (e.fNumber * e.fNumber);
-            qDebug() << "EXIF:Exposure:" << time << "ISO" << e.iso << "f/" << e.fNumber << "relative"
-                     << e.time;
-        }
-    }
-
-    // The values in list order, as long as no two are the same.
-    std::set<double> seen;
-    for (const ExifExposure &e : exposures) {
-        if (!byIso && !byAperture)
-            qDebug() << "EXIF:Exposure:" << e.time;
-        m_items[e.item].exposure = e.time;
-        if (!seen.insert(e.time).second)
-            return false;
-    }
-    return complete;
-}
-
 int IQHDREngine::createHDR()
 {
     if (m_computed)
@@ -220,8 +127,17 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
 {
     set = IQExposureSet();
     m_readError.clear();
+    if (m_items.isEmpty()) {
+        m_readError = QStringLiteral("no photos to merge");
+        return ReadFailed;
+    }
 
-    const bool estimateMode = !readExposureValues();
+    QVector<double> exposures;
+    for (const IQExposureItem &item : qAsConst(m_items))
+        exposures.append(item.exposure);
+    const bool estimateMode = !readExposureValues(m_items, m_givenTimes, exposures);
+    for (int i = 0; i < m_items.size(); ++i)
+        m_items[i].exposure = exposures[i];
 
     // Decoding runs one picture ahead on another core; the results are taken in list order, so
     // the first failure in that order is the one reported, as if the pictures were read one by
@@ -286,40 +202,36 @@ cv::Mat IQHDREngine::soundResponse(const std::vector<cv::Mat> &aligned, const st
                                    const cv::Mat &response) const
 {
     const ResponseCheck check = checkResponse(response);
-    const auto figures = [](const ResponseCheck &c) {
-        return QString("largest fall %1, channel spread %2 (%3 from byte 32 to 224)")
-            .arg(c.largestFall, 0, 'f', 3)
-            .arg(c.channelSpread, 0, 'f', 3)
-            .arg(c.wideSpread, 0, 'f', 3);
-    };
     if (check.sound)
         return response;
-    if (!response.empty()) {
-        note(QString("Calibration: the response from 70 samples is not trusted (%1: %2); sampling again")
-                 .arg(QString::fromStdString(check.reason), figures(check)));
-    }
+    if (!response.empty())
+        note(untrustedResponseNote(check));
     cv::Mat resampled;
     if (calibrateDebevecSampled(aligned, times, resampled)) {
         // One curve for the three channels, so that their parting cannot tint the picture.
         resampled = sharedResponse(resampled);
         const ResponseCheck again = checkResponse(resampled);
         if (again.sound) {
-            note(QString("Calibration: one response for all channels from well-exposed smooth samples is "
-                         "used (%1)")
-                     .arg(figures(again)));
+            note(sharedResponseNote(again));
             return resampled;
         }
-        warn(QString("Calibration failed its checks (%1: %2); merging with a linear response")
-                 .arg(QString::fromStdString(again.reason), figures(again)));
+        warn(linearResponseWarning(&again));
     } else {
-        warn(QString("Calibration failed its checks (too few usable sample pixels); merging with a "
-                     "linear response"));
+        warn(linearResponseWarning(nullptr));
     }
     return cv::Mat();
 }
 
 int IQHDREngine::mergeExposureSet(IQExposureSet &set)
 {
+    if (set.images.empty() || set.times.size() != set.images.size()) {
+        m_readError = QStringLiteral("no photos to merge");
+        return ReadFailed;
+    }
+    for (const cv::Mat &image : set.images) {
+        if (image.size() != set.images.front().size() || image.type() != CV_8UC3)
+            return SizeMismatch;
+    }
     report(Stage::Aligning);
     std::vector<cv::Mat> aligned;
     std::vector<FrameShift> shifts;
@@ -330,18 +242,8 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
         note(QStringLiteral("Not aligned: alignment is off"));
         aligned = set.images;
     }
-    for (size_t i = 0; i < shifts.size(); ++i) {
-        const FrameShift &shift = shifts[i];
-        note(QString("Shift of photo %1 (%2 s): (%3, %4) %5; found (%6, %7), bitmaps differ in %8 %")
-                 .arg(i + 1)
-                 .arg(double(set.times[i]))
-                 .arg(shift.applied.x)
-                 .arg(shift.applied.y)
-                 .arg(shiftVerdictName(shift.verdict))
-                 .arg(shift.found.x)
-                 .arg(shift.found.y)
-                 .arg(100.0 * shift.mismatch, 0, 'f', 1));
-    }
+    for (size_t i = 0; i < shifts.size(); ++i)
+        note(shiftNote(int(i), set.times[i], shifts[i]));
     bool warped = false;
     const bool covered = alignByFeatures(set, shifts, aligned, &warped);
     // Unshifted pictures live on in aligned; the sources of shifted ones are done with.
@@ -350,7 +252,7 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
         return NoCommonArea;
     // A set that passes every check keeps the merge it always had, to the byte; one that trips a
     // check (a shift, the response) is merged without letting clipped photos decide a pixel.
-    m_setTrippedChecks =
+    bool trippedChecks =
         warped || std::any_of(shifts.begin(), shifts.end(), [](const FrameShift &shift) {
             return shift.verdict == ShiftVerdict::Chained || shift.verdict == ShiftVerdict::Rejected;
         });
@@ -368,30 +270,28 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
         else
             response = soundResponse(aligned, set.times, cv::Mat());
         if (library.empty() || response.data != library.data)
-            m_setTrippedChecks = true;
+            trippedChecks = true;
     }
 
-    m_choice = FrameChoice();
+    FrameChoice choice; // empty when nothing moved
     if (m_ghosts != GhostStrength::Off) {
         std::vector<GhostRegion> regions;
-        if (findGhosts(aligned, set.times, response, set.referenceIndex, m_ghosts, m_choice, &regions)) {
-            for (const GhostRegion &region : regions) {
-                note(QString("Ghost: region at (%1, %2) %3 x %4 (%5 % of the picture) from photo %6")
-                         .arg(region.bounds.x)
-                         .arg(region.bounds.y)
-                         .arg(region.bounds.width)
-                         .arg(region.bounds.height)
-                         .arg(100.0 * region.area, 0, 'f', 1)
-                         .arg(region.frame + 1));
-            }
+        if (findGhosts(aligned, set.times, response, set.referenceIndex, m_ghosts, choice, &regions)) {
+            for (const GhostRegion &region : regions)
+                note(ghostRegionNote(region));
         } else {
             note(QString("Ghost: nothing moved (%1)").arg(ghostStrengthName(m_ghosts)));
         }
     }
 
     report(Stage::Merging);
-    m_merge(aligned, set.times, response, m_hdr);
-    m_choice = FrameChoice();
+    if (m_merge) {
+        m_merge(aligned, set.times, response, m_hdr);
+    } else {
+        mergeDebevecFused(aligned, set.times, response, m_hdr,
+                          trippedChecks ? ClippedPhotos::Distrusted : ClippedPhotos::Weighted,
+                          choice.frame.empty() ? nullptr : &choice);
+    }
     return Success;
 }
 
@@ -424,34 +324,12 @@ bool IQHDREngine::alignByFeatures(const IQExposureSet &set, const std::vector<Fr
             note(QString("Alignment: no photo is moved by half a pixel or more; translations kept"));
         return true;
     }
-    for (size_t i = 0; i < transforms.size(); ++i) {
-        const FeatureTransform &t = transforms[i];
-        const double misfit = misfits[i];
-        const double turn = std::atan2(t.toReference(1, 0), t.toReference(0, 0)) * 180.0 / CV_PI;
-        const double scale = std::hypot(t.toReference(0, 0), t.toReference(1, 0));
-        note(QString("Features of photo %1 (%2 s): shift (%3, %4), turn %5 deg, scale %6; %7 %8; "
-                     "translation misfit %9 px")
-                 .arg(i + 1)
-                 .arg(double(set.times[i]))
-                 .arg(t.toReference(0, 2), 0, 'f', 2)
-                 .arg(t.toReference(1, 2), 0, 'f', 2)
-                 .arg(turn, 0, 'f', 3)
-                 .arg(scale, 0, 'f', 4)
-                 .arg(t.matches)
-                 .arg(t.matches == 0 && t.found ? "reference or none"
-                      : t.found                 ? "matches"
-                                                : "matches, link failed: takes its neighbour's")
-                 .arg(misfit, 0, 'f', 2));
-    }
+    for (size_t i = 0; i < transforms.size(); ++i)
+        note(featureNote(int(i), set.times[i], transforms[i], misfits[i]));
     std::vector<cv::Mat> warped;
     cv::Rect crop;
     const bool covered = warpToReference(set.images, transforms, warped, &crop);
-    note(QString("Alignment: features used (largest misfit of the translations %1 px); crop (%2, %3) %4 x %5")
-             .arg(residual, 0, 'f', 2)
-             .arg(crop.x)
-             .arg(crop.y)
-             .arg(crop.width)
-             .arg(crop.height));
+    note(featuresUsedNote(residual, crop));
     *used = true;
     aligned = std::move(warped);
     return covered;
@@ -502,14 +380,7 @@ void IQHDREngine::clear()
 
 void IQHDREngine::setMergeStage(MergeStage stage)
 {
-    m_merge = stage ? std::move(stage)
-                    : MergeStage([this](const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
-                                        const cv::Mat &response, cv::Mat &hdr) {
-                          mergeDebevecFused(aligned, times, response, hdr,
-                                            m_setTrippedChecks ? ClippedPhotos::Distrusted
-                                                               : ClippedPhotos::Weighted,
-                                            m_choice.frame.empty() ? nullptr : &m_choice);
-                      });
+    m_merge = std::move(stage);
 }
 
 void IQHDREngine::setToneMapStage(ToneMapStage stage)

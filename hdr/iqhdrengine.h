@@ -95,9 +95,10 @@ public:
 
     // The two halves of createHDR. readExposureSet: exposure values (the given times, else EXIF
     // exposures when every readable file has a distinct one, else brightness estimates), decoding, the size
-    // check, the order and the reference picture; returns a Result. mergeExposureSet: alignment, calibration
-    // (EXIF mode only) and the merge into hdr(); it consumes the set's pictures and returns Success or
-    // NoCommonArea.
+    // check, the order and the reference picture; returns a Result (ReadFailed for a set without photos).
+    // mergeExposureSet: alignment, calibration (EXIF mode only) and the merge into hdr(); it consumes the
+    // set's pictures and returns Success or NoCommonArea; ReadFailed for a set without pictures (or
+    // without one time per picture), SizeMismatch for pictures of different sizes or not 8-bit B, G, R.
     int readExposureSet(IQExposureSet &set);
     int mergeExposureSet(IQExposureSet &set);
 
@@ -139,10 +140,6 @@ private:
     cv::Mat soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
                           const cv::Mat &response) const;
 
-    // Fills the items' exposures from the given times or the files' EXIF data; false when the
-    // set must be merged by brightness estimates.
-    bool readExposureValues();
-
     QVector<IQExposureItem> m_items;
     QVector<double> m_givenTimes;
     cv::Mat m_hdr;
@@ -151,12 +148,10 @@ private:
     ProgressObserver m_observer;
     NoteObserver m_noteObserver;
     std::atomic<bool> m_cancelled{false};
-    MergeStage m_merge;
-    bool m_setTrippedChecks = false; // of the set being merged
+    MergeStage m_merge; // empty: our fused merge
     ToneMapStage m_toneMap;
     GhostStrength m_ghosts = GhostStrength::Off;
     AlignMode m_align = AlignMode::Auto;
-    FrameChoice m_choice; // of the set being merged; empty when nothing moved
 };
 
 #endif // IQHDRENGINE_H

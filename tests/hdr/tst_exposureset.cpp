@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+Q_DECLARE_METATYPE(AlignMode)
+
 namespace {
 
 QString room(int i)
@@ -93,6 +95,8 @@ private slots:
     void engineMatchesPlainPipeline_data();
     void engineMatchesPlainPipeline();
     void computedMapIsKept();
+    void setsWithoutPhotosAreRefused_data();
+    void setsWithoutPhotosAreRefused();
 
 private:
     QTemporaryDir m_folder;
@@ -385,6 +389,33 @@ void TestExposureSet::engineMatchesPlainPipeline()
         expectedIndices.append(0);
     QCOMPARE(stages, expectedStages);
     QCOMPARE(indices, expectedIndices);
+}
+
+void TestExposureSet::setsWithoutPhotosAreRefused_data()
+{
+    QTest::addColumn<AlignMode>("align");
+    QTest::newRow("aligned") << AlignMode::Auto;
+    QTest::newRow("not aligned") << AlignMode::None;
+}
+
+// Refused at the entry with a result, never an exception from the alignment or a read of a first
+// picture that is not there.
+void TestExposureSet::setsWithoutPhotosAreRefused()
+{
+    QFETCH(AlignMode, align);
+    IQHDREngine engine;
+    engine.setAlignment(align);
+    engine.setFiles({});
+    QCOMPARE(engine.createHDR(), int(IQHDREngine::ReadFailed));
+    QVERIFY(!engine.readError().isEmpty());
+    QVERIFY(engine.hdr().empty());
+
+    IQExposureSet empty;
+    QCOMPARE(engine.mergeExposureSet(empty), int(IQHDREngine::ReadFailed));
+    IQExposureSet mixed;
+    mixed.images = {cv::Mat(8, 8, CV_8UC3, cv::Scalar::all(90)), cv::Mat(8, 9, CV_8UC3, cv::Scalar::all(90))};
+    mixed.times = {0.5f, 2.0f};
+    QCOMPARE(engine.mergeExposureSet(mixed), int(IQHDREngine::SizeMismatch));
 }
 
 void TestExposureSet::computedMapIsKept()

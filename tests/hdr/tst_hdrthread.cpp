@@ -178,11 +178,12 @@ void TestHdrThread::secondAttemptNeedsNewFiles()
     engine->setFiles(bracketFiles("ghost"));
     QCOMPARE(runWorker(engine).code, 0);
 
-    // The first run cleared the engine: without new files there is nothing to merge.
+    // The first run cleared the engine: without new files there is nothing to merge, which the
+    // engine refuses at its entry (no photo can be read) rather than failing inside the alignment.
     const RunResult again = runWorker(engine);
     QCOMPARE(again.signalCount, 1);
     QVERIFY(again.image.isNull());
-    QCOMPARE(again.code, 0);
+    QCOMPARE(again.code, int(IQHDREngine::ReadFailed));
 
     engine->setFiles(bracketFiles("ghost"));
     const RunResult third = runWorker(engine);

@@ -1,0 +1,34 @@
+#ifndef ENGINENOTES_H
+#define ENGINENOTES_H
+
+#include "exposurealignment.h"
+#include "featurealignment.h"
+#include "ghostremoval.h"
+#include "responsecheck.h"
+
+#include <QSize>
+#include <QString>
+#include <opencv2/core.hpp>
+
+// The lines the engine writes about a merge (see IQHDREngine::NoteObserver): the words live here,
+// the decisions in the engine. Photos are counted from 1 in the order of exposure.
+
+// "Shift of photo N (T s): (x, y) verdict; found (x, y), bitmaps differ in P %".
+QString shiftNote(int index, float time, const FrameShift &shift);
+// "Features of photo N (T s): shift, turn, scale; matches; translation misfit".
+QString featureNote(int index, float time, const FeatureTransform &transform, double misfit);
+QString featuresUsedNote(double residual, const cv::Rect &crop);
+
+// The library's response failed its checks; it is sampled again.
+QString untrustedResponseNote(const ResponseCheck &check);
+// The response from our own samples, one curve for all channels, is used.
+QString sharedResponseNote(const ResponseCheck &check);
+// No response passed its checks (null: too few usable samples); the merge is linear.
+QString linearResponseWarning(const ResponseCheck *check);
+
+QString ghostRegionNote(const GhostRegion &region);
+
+// A set too large for the memory available, with the estimate and the figure available.
+QString memoryMessage(int frames, const QSize &size);
+
+#endif // ENGINENOTES_H
