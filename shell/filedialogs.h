@@ -1,4 +1,5 @@
-#pragma once
+#ifndef FILEDIALOGS_H
+#define FILEDIALOGS_H
 
 #include <QFileDialog>
 #include <QString>
@@ -26,3 +27,5 @@ bool isOpenableFile(const QString &path);
 // result.
 int getSaveFile(QWidget *parent, QString &path, const QString &folder, const QString &filterChoice,
                 const QString &proposedName = QString());
+
+#endif // FILEDIALOGS_H

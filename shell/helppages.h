@@ -1,4 +1,5 @@
-#pragma once
+#ifndef HELPPAGES_H
+#define HELPPAGES_H
 
 #include <QLocale>
 #include <QString>
@@ -9,3 +10,5 @@ QString helpPageUrl(const QString &path, QLocale::Language language);
 
 // The web site's root, ending with "/".
 extern const char *const ProductSiteBase;
+
+#endif // HELPPAGES_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef IQSETTINGS_H
+#define IQSETTINGS_H
 
 #include <QString>
 
@@ -48,3 +49,5 @@ private:
     QSettings *m_settings;
     bool m_warnedNotStored = false;
 };
+
+#endif // IQSETTINGS_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef IQWAITINGDIALOG_H
+#define IQWAITINGDIALOG_H
 
 #include <QDialog>
 
@@ -40,3 +41,5 @@ private:
     Ui::IQWaitingDialog *m_form;
     bool m_cancelRequested = false;
 };
+
+#endif // IQWAITINGDIALOG_H

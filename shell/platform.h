@@ -1,4 +1,5 @@
-#pragma once
+#ifndef PLATFORM_H
+#define PLATFORM_H
 
 #include <QString>
 
@@ -14,3 +15,5 @@ QString currentUserName();
 
 // Whether a process with this id exists (it may belong to another user).
 bool isProcessRunning(qint64 pid);
+
+#endif // PLATFORM_H

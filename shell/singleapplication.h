@@ -1,4 +1,5 @@
-#pragma once
+#ifndef SINGLEAPPLICATION_H
+#define SINGLEAPPLICATION_H
 
 #include <QApplication>
 #include <QByteArray>
@@ -35,3 +36,5 @@ private:
     friend class SingleApplicationPrivate;
     SingleApplicationPrivate *d;
 };
+
+#endif // SINGLEAPPLICATION_H

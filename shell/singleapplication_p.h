@@ -1,4 +1,5 @@
-#pragma once
+#ifndef SINGLEAPPLICATION_P_H
+#define SINGLEAPPLICATION_P_H
 
 #include <QByteArray>
 #include <QMap>
@@ -103,3 +104,5 @@ public slots:
     void slotDataAvailable(QLocalSocket *socket, quint32 instanceId);
     void slotClientConnectionClosed(QLocalSocket *socket, quint32 instanceId);
 };
+
+#endif // SINGLEAPPLICATION_P_H

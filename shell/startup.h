@@ -1,4 +1,5 @@
-#pragma once
+#ifndef STARTUP_H
+#define STARTUP_H
 
 #include <QLocale>
 #include <QPoint>
@@ -22,3 +23,5 @@ void loadStyleSheet();
 
 // Where a window of the given size stands centred on the desktop.
 QPoint centredPosition(const QRect &desktop, const QSize &window);
+
+#endif // STARTUP_H

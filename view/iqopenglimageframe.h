@@ -1,4 +1,5 @@
-#pragma once
+#ifndef IQOPENGLIMAGEFRAME_H
+#define IQOPENGLIMAGEFRAME_H
 
 #include "qviewerviewport.h"
 
@@ -64,3 +65,5 @@ private:
     int m_zoomState = 0;
     double m_zoom = 1.0;
 };
+
+#endif // IQOPENGLIMAGEFRAME_H

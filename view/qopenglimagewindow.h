@@ -1,4 +1,5 @@
-#pragma once
+#ifndef QOPENGLIMAGEWINDOW_H
+#define QOPENGLIMAGEWINDOW_H
 
 #include "qviewerviewport.h"
 #include "viewgeometry.h"
@@ -134,3 +135,5 @@ private:
     GLuint m_previewTexture = 0;
     QSize m_previewTextureSize;
 };
+
+#endif // QOPENGLIMAGEWINDOW_H

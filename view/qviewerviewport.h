@@ -1,4 +1,5 @@
-#pragma once
+#ifndef QVIEWERVIEWPORT_H
+#define QVIEWERVIEWPORT_H
 
 #include <QMetaType>
 
@@ -12,3 +13,5 @@ struct QViewerViewPort
 };
 
 Q_DECLARE_METATYPE(QViewerViewPort)
+
+#endif // QVIEWERVIEWPORT_H

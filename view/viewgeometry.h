@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VIEWGEOMETRY_H
+#define VIEWGEOMETRY_H
 
 #include "qviewerviewport.h"
 
@@ -82,3 +83,5 @@ struct ZoomActionStates
 };
 
 ZoomActionStates zoomActionStates(bool hasPicture, int zoomState);
+
+#endif // VIEWGEOMETRY_H

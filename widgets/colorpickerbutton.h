@@ -1,4 +1,5 @@
-#pragma once
+#ifndef COLORPICKERBUTTON_H
+#define COLORPICKERBUTTON_H
 
 #include <QFrame>
 
@@ -23,3 +24,5 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
+
+#endif // COLORPICKERBUTTON_H

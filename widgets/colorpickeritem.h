@@ -1,4 +1,5 @@
-#pragma once
+#ifndef COLORPICKERITEM_H
+#define COLORPICKERITEM_H
 
 #include <QColor>
 #include <QFrame>
@@ -36,3 +37,5 @@ private:
     QString m_text;
     bool m_highlighted = false;
 };
+
+#endif // COLORPICKERITEM_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef COLORPICKERPOPUP_H
+#define COLORPICKERPOPUP_H
 
 #include <QColor>
 #include <QFrame>
@@ -63,3 +64,5 @@ private:
     int m_columns = 0;
     QColor m_lastChosen;
 };
+
+#endif // COLORPICKERPOPUP_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef QCONTINUESSLIDER_H
+#define QCONTINUESSLIDER_H
 
 #include <QSlider>
 
@@ -24,3 +25,5 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 };
+
+#endif // QCONTINUESSLIDER_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef QDOUBLESLIDER_H
+#define QDOUBLESLIDER_H
 
 #include <QSlider>
 
@@ -31,3 +32,5 @@ private:
 
     double m_scale;
 };
+
+#endif // QDOUBLESLIDER_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef QPROGRESSINDICATOR_H
+#define QPROGRESSINDICATOR_H
 
 #include <QColor>
 #include <QWidget>
@@ -41,3 +42,5 @@ private:
     bool m_displayedWhenStopped = false;
     QColor m_color = Qt::black;
 };
+
+#endif // QPROGRESSINDICATOR_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef QTCOLORPICKER_H
+#define QTCOLORPICKER_H
 
 #include <QColor>
 #include <QPushButton>
@@ -49,3 +50,5 @@ private:
     bool m_iconStale = true;
     bool m_hasFirstColor = false;
 };
+
+#endif // QTCOLORPICKER_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef IQFILEBROWSERFRAME_H
+#define IQFILEBROWSERFRAME_H
 
 #include <QFrame>
 #include <QSet>
@@ -52,3 +53,5 @@ private:
     // Every reader not yet deleted: queued, running, or finished with its last report pending.
     QSet<IQIconReadThread *> m_readers;
 };
+
+#endif // IQFILEBROWSERFRAME_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef IQICONREADTHREAD_H
+#define IQICONREADTHREAD_H
 
 #include <QIcon>
 #include <QRunnable>
@@ -50,3 +51,5 @@ private:
 };
 
 Q_DECLARE_METATYPE(IQIconReadThread *)
+
+#endif // IQICONREADTHREAD_H

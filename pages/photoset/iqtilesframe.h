@@ -1,4 +1,5 @@
-#pragma once
+#ifndef IQTILESFRAME_H
+#define IQTILESFRAME_H
 
 #include "iqfilebrowserframe.h"
 
@@ -47,3 +48,5 @@ private:
 
     Ui::IQTilesFrame *m_ui;
 };
+
+#endif // IQTILESFRAME_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef MODALSCRIPT_H
+#define MODALSCRIPT_H
 
 // Scripted answers to the modal dialogs and boxes that the main window opens.
 #include <QAbstractButton>
@@ -97,3 +98,5 @@ inline ModalScript::Handler cancelDialog()
 {
     return [](QWidget *modal) { QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection); };
 }
+
+#endif // MODALSCRIPT_H

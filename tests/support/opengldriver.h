@@ -1,4 +1,5 @@
-#pragma once
+#ifndef OPENGLDRIVER_H
+#define OPENGLDRIVER_H
 
 #include <dlfcn.h>
 #include <link.h>
@@ -19,3 +20,5 @@ inline void pinOpenGLDriver()
         },
         nullptr);
 }
+
+#endif // OPENGLDRIVER_H

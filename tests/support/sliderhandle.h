@@ -1,4 +1,5 @@
-#pragma once
+#ifndef SLIDERHANDLE_H
+#define SLIDERHANDLE_H
 
 #include <QSlider>
 #include <QStyle>
@@ -20,3 +21,5 @@ inline QRect sliderHandleRect(const QSlider *slider)
     option.subControls = QStyle::SC_All;
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
 }
+
+#endif // SLIDERHANDLE_H
