@@ -71,7 +71,8 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QString m_plainRoom; // the room merged from its EXIF times
+    QString m_plainRoom;      // the room merged from its EXIF times
+    QString m_plainRoomNotes; // what that merge printed
 };
 
 void TestMergeOptions::initTestCase()
@@ -79,8 +80,9 @@ void TestMergeOptions::initTestCase()
     TVX_REQUIRE_TESTDATA("brackets");
     QVERIFY(m_dir.isValid());
     m_plainRoom = m_dir.filePath("room.png");
-    const Run run = runTool(QStringList{"merge", "-q", "-o", m_plainRoom} << bracket("room"));
+    const Run run = runTool(QStringList{"merge", "-o", m_plainRoom} << bracket("room"));
     QCOMPARE(run.exitCode, 0);
+    m_plainRoomNotes = run.err;
 }
 
 // The room's EXIF times given on the command line, or in a list (comments, further columns,
@@ -267,10 +269,9 @@ void TestMergeOptions::sixteenBitTiffBracket()
 void TestMergeOptions::alignmentOff()
 {
     const QString output = m_dir.filePath("unaligned.png");
-    const Run aligned = runTool(QStringList{"merge", "-o", m_dir.filePath("aligned.png")} << bracket("room"));
     const Run run = runTool(QStringList{"merge", "--align", "none", "-o", output} << bracket("room"));
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(aligned.err.contains("Shift of photo 1 "));
+    QVERIFY(m_plainRoomNotes.contains("Shift of photo 1 "));
     QVERIFY2(!run.err.contains("Shift of photo"), qPrintable(run.err));
     QVERIFY(run.err.contains("Not aligned"));
     QCOMPARE(QImage(output).size(), QSize(640, 427));
