@@ -77,8 +77,6 @@ class TestExposureSet : public QObject
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
     void exifMode_data();
     void exifMode();
     void estimateMode_data();
@@ -120,17 +118,6 @@ void TestExposureSet::initTestCase()
     QVERIFY(QFile::copy(room(1), m_roomCopy));
 }
 
-void TestExposureSet::init()
-{
-    IQHDREngine::instance()->clear();
-    IQHDREngine::instance()->setProgressObserver(nullptr);
-}
-
-void TestExposureSet::cleanup()
-{
-    init();
-}
-
 void TestExposureSet::exifMode_data()
 {
     QTest::addColumn<QStringList>("files");
@@ -157,7 +144,9 @@ void TestExposureSet::exifMode()
     QFETCH(QList<int>, order);
     QFETCH(int, referenceIndex);
 
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles(files);
     IQExposureSet set;
     QCOMPARE(engine->readExposureSet(set), 0);
@@ -196,7 +185,9 @@ void TestExposureSet::estimateMode()
     QFETCH(QStringList, files);
     QFETCH(QStringList, expectedOrder);
 
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles(files);
     IQExposureSet set;
     QCOMPARE(engine->readExposureSet(set), 0);
@@ -244,7 +235,8 @@ void TestExposureSet::failures()
 {
     QFETCH(QStringList, files);
     QFETCH(int, code);
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles(files);
     QCOMPARE(engine->createHDR(), code);
     QVERIFY(!engine->isComputed());
@@ -270,7 +262,9 @@ void TestExposureSet::orientationBeforeSizeCheck()
     const QString companionFile = m_folder.filePath("companion.jpg");
     QVERIFY(QImageWriter(companionFile).write(companion));
 
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles({testDataDir().filePath("exif/orientation6_le.jpg"), companionFile, companionFile});
     IQExposureSet set;
     QCOMPARE(engine->readExposureSet(set), code);
@@ -354,7 +348,8 @@ void TestExposureSet::engineMatchesPlainPipeline()
 {
     QFETCH(QStringList, files);
     QFETCH(bool, calibrated);
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
 
     engine->setFiles(files);
     IQExposureSet set;
@@ -428,7 +423,8 @@ void TestExposureSet::computedMapIsKept()
         files.append(QDir(copy).filePath(QFileInfo(file).fileName()));
         QVERIFY(QFile::copy(file, files.last()));
     }
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles(files);
     QCOMPARE(engine->createHDR(), 0);
     const cv::Mat first = engine->hdr();

@@ -56,7 +56,8 @@ std::vector<cv::Mat> alignedSet(const QString &set)
 // in EXIF mode, the calibrated response unless a linear one is asked for.
 MergeCase engineCase(const QString &set, bool linear)
 {
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles(bracketFiles(set));
     IQExposureSet exposures;
     MergeCase merge;
@@ -115,7 +116,8 @@ cv::Mat randomMap(cv::Size size, double low, double high, uint64_t seed, bool lo
 // Runs the engine on a real set with a merge stage that hands back `map`, then tone-maps it.
 QImage engineToneMap(const cv::Mat &map)
 {
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     engine->setMergeStage([map](const std::vector<cv::Mat> &, const std::vector<float> &, const cv::Mat &,
                                 cv::Mat &hdr) { hdr = map.clone(); });
     engine->setFiles(bracketFiles("ghost"));
@@ -167,7 +169,6 @@ private slots:
 void TestHdrMerge::initTestCase()
 {
     TVX_REQUIRE_TESTDATA("brackets");
-    IQHDREngine::instance()->clear();
 }
 
 void TestHdrMerge::bandedMergeIsBitIdentical_data()
@@ -442,7 +443,8 @@ void TestHdrMerge::croppedMapKeepsItsSize()
 {
     // The room set is cropped by its alignment (its 1/30 s frame sits a row off); the picture has
     // the map's size.
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles(bracketFiles("room"));
     QCOMPARE(engine->createHDR(), 0);
     const cv::Size mapSize = engine->hdr().size();

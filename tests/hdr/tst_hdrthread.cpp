@@ -59,7 +59,6 @@ class TestHdrThread : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
     void successfulRun();
     void workerToneMapsWithItsSettings_data();
     void workerToneMapsWithItsSettings();
@@ -78,15 +77,10 @@ void TestHdrThread::initTestCase()
     qRegisterMetaType<QImage>();
 }
 
-void TestHdrThread::cleanup()
-{
-    IQHDREngine::instance()->clear();
-    IQHDREngine::instance()->setMergeStage(nullptr);
-}
-
 void TestHdrThread::successfulRun()
 {
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     const QStringList files = bracketFiles("ghost");
     engine->setFiles(files);
     QCOMPARE(engine->createHDR(), 0);
@@ -119,7 +113,8 @@ void TestHdrThread::workerToneMapsWithItsSettings()
     // gives another picture.
     const float gamma = 2.0f, intensity = 0.5f, lightAdapt = 0.7f, colorAdapt = 0.2f;
     const ToneMapSettings settings = reinhardToneMapping(gamma, intensity, lightAdapt, colorAdapt);
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     const QStringList files = bracketFiles("ghost");
     engine->setFiles(files);
     QCOMPARE(engine->createHDR(), 0);
@@ -158,7 +153,8 @@ void TestHdrThread::failedRuns()
     QFETCH(QStringList, files);
     QFETCH(bool, mergeThrows);
     QFETCH(int, code);
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     if (mergeThrows) {
         engine->setMergeStage([](const std::vector<cv::Mat> &, const std::vector<float> &, const cv::Mat &,
                                  cv::Mat &) { throw std::bad_alloc(); });
@@ -174,7 +170,8 @@ void TestHdrThread::failedRuns()
 
 void TestHdrThread::secondAttemptNeedsNewFiles()
 {
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles(bracketFiles("ghost"));
     QCOMPARE(runWorker(engine).code, 0);
 
@@ -193,7 +190,8 @@ void TestHdrThread::secondAttemptNeedsNewFiles()
 
 void TestHdrThread::runnableBase()
 {
-    IQHDRThread worker(IQHDREngine::instance(), 1.5f, 0.0f, 0.0f, 0.0f);
+    IQHDREngine engine;
+    IQHDRThread worker(&engine, 1.5f, 0.0f, 0.0f, 0.0f);
     QCOMPARE(worker.qt_metacast("QRunnable"), static_cast<void *>(static_cast<QRunnable *>(&worker)));
     QVERIFY(worker.autoDelete());
     QVERIFY(worker.parent() == nullptr);

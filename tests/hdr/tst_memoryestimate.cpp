@@ -58,8 +58,6 @@ void TestMemoryEstimate::initTestCase()
 void TestMemoryEstimate::cleanup()
 {
     setAvailableMemorySource(nullptr);
-    IQHDREngine::instance()->clear();
-    IQHDREngine::instance()->setProgressObserver(nullptr);
 }
 
 void TestMemoryEstimate::estimate_data()

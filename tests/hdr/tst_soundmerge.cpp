@@ -35,7 +35,8 @@ struct EngineRun
 EngineRun runEngine(const QStringList &files)
 {
     EngineRun run;
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     engine->setNoteObserver(
         [&](const QString &line, bool warning) { (warning ? run.warnings : run.notes).append(line); });
     engine->setFiles(files);
@@ -53,7 +54,8 @@ EngineRun runEngine(const QStringList &files)
 // library's 70-sample response used as it came.
 cv::Mat uncheckedMerge(const QStringList &files)
 {
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+    IQHDREngine *engine = &ownEngine;
     engine->setFiles(files);
     IQExposureSet set;
     cv::Mat hdr;
@@ -107,7 +109,6 @@ private:
 void TestSoundMerge::initTestCase()
 {
     TVX_REQUIRE_TESTDATA("brackets");
-    IQHDREngine::instance()->clear();
     // A well-exposed textured window of the hall, 400 x 300.
     m_scene =
         loadBgr(testDataDir().filePath("brackets/ghost/IMG_0959.JPG"))(cv::Rect(250, 150, 400, 300)).clone();
@@ -306,7 +307,9 @@ void TestSoundMerge::thinPictures()
     }
     set.estimateMode = !room;
 
-    IQHDREngine *engine = IQHDREngine::instance();
+    IQHDREngine ownEngine;
+
+    IQHDREngine *engine = &ownEngine;
     QCOMPARE(engine->mergeExposureSet(set), 0);
     const cv::Mat &hdr = engine->hdr();
     QCOMPARE(hdr.type(), CV_32FC3);
