@@ -31,7 +31,8 @@ public:
         // The aligned photos have no area in common.
         NoCommonArea = -3,
         NotEnoughMemory = -4, // the set's estimated needs exceed the memory available
-        Cancelled = -5        // cancel() was called during the run
+        Cancelled = -5,       // cancel() was called during the run
+        Failed = -6           // a library failed on the set (reported by the worker)
     };
 
     enum class Stage

@@ -6,6 +6,9 @@
 #include <QDebug>
 
 #include <exception>
+#include <new>
+
+#include <opencv2/core.hpp>
 
 IQHDRThread::IQHDRThread(IQHDREngine *engine, float gamma, float intensity, float lightAdapt,
                          float colorAdapt)
@@ -22,8 +25,8 @@ void IQHDRThread::run()
 {
     QImage image;
     int code = 0;
-    // An exception must not leave the thread: it would end the program. A library failure
-    // (out of memory on a large set, say) is reported as a run without a picture.
+    // An exception must not leave the thread: it would end the program. A library failure is
+    // reported as a failure: short of memory (a large set) as such, anything else as Failed.
     try {
         code = m_engine->createHDR();
         if (code == 0)
@@ -32,10 +35,17 @@ void IQHDRThread::run()
             image = QImage();
             code = IQHDREngine::Cancelled;
         }
+    } catch (const std::bad_alloc &) {
+        image = QImage();
+        code = IQHDREngine::NotEnoughMemory;
+    } catch (const cv::Exception &e) {
+        qDebug() << e.what();
+        image = QImage();
+        code = e.code == cv::Error::StsNoMem ? int(IQHDREngine::NotEnoughMemory) : int(IQHDREngine::Failed);
     } catch (const std::exception &e) {
         qDebug() << e.what();
         image = QImage();
-        code = 0;
+        code = IQHDREngine::Failed;
     }
     m_engine->clear();
     emit threadFinished(image, code);

@@ -65,6 +65,8 @@ private slots:
     void failedRuns_data();
     void failedRuns();
     void secondAttemptNeedsNewFiles();
+    void libraryFailuresAreFailures_data();
+    void libraryFailuresAreFailures();
     void runnableBase();
 
 private:
@@ -144,8 +146,9 @@ void TestHdrThread::failedRuns_data()
     QTest::newRow("unreadable file") << QStringList{ghost, m_folder.filePath("missing.jpg"), ghost} << false
                                      << -1;
     QTest::newRow("sizes differ") << QStringList{ghost, room, ghost} << false << -2;
-    // A library failure inside the run (out of memory, say) must not end the program.
-    QTest::newRow("merge fails") << bracketFiles("ghost") << true << 0;
+    // Running out of memory inside the run must not end the program, and is said as such.
+    QTest::newRow("merge runs out of memory")
+        << bracketFiles("ghost") << true << int(IQHDREngine::NotEnoughMemory);
 }
 
 void TestHdrThread::failedRuns()
@@ -186,6 +189,35 @@ void TestHdrThread::secondAttemptNeedsNewFiles()
     const RunResult third = runWorker(engine);
     QCOMPARE(third.code, 0);
     QVERIFY(!third.image.isNull());
+}
+
+void TestHdrThread::libraryFailuresAreFailures_data()
+{
+    QTest::addColumn<int>("thrown"); // 1 the library out of memory, 2 another failure
+    QTest::addColumn<int>("code");
+    QTest::newRow("library out of memory") << 1 << int(IQHDREngine::NotEnoughMemory);
+    QTest::newRow("library assertion") << 2 << int(IQHDREngine::Failed);
+}
+
+// A failure inside the merge reaches the main window as a failure it can name, never as code 0
+// (which the main window takes for a run that only lacks its picture).
+void TestHdrThread::libraryFailuresAreFailures()
+{
+    QFETCH(int, thrown);
+    QFETCH(int, code);
+    IQHDREngine engine;
+    engine.setFiles(bracketFiles("ghost"));
+    engine.setMergeStage(
+        [thrown](const std::vector<cv::Mat> &, const std::vector<float> &, const cv::Mat &, cv::Mat &) {
+            if (thrown == 0)
+                throw std::bad_alloc();
+            CV_Error(thrown == 1 ? cv::Error::StsNoMem : cv::Error::StsAssert, "failed on purpose");
+        });
+    const RunResult run = runWorker(&engine);
+    QCOMPARE(run.signalCount, 1);
+    QVERIFY(run.image.isNull());
+    QCOMPARE(run.code, code);
+    expectCleared(&engine);
 }
 
 void TestHdrThread::runnableBase()
