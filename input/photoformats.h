@@ -25,6 +25,7 @@ struct PhotoFormat
     bool savedByProgram;     // offered by the program's Save As
     bool batchFormat;        // a choice of batch --format (the suffix of its kind, not every alias)
     bool carriesMetadata;    // EXIF, XMP and colour profile of the photos go into a written picture
+    bool takesQuality;       // lossy: written at the JPEG quality asked for
 };
 
 const std::vector<PhotoFormat> &photoFormats();

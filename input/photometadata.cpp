@@ -2,6 +2,7 @@
 
 #include "imagewriting.h"
 #include "photoexposure.h"
+#include "photoformats.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -239,7 +240,7 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
 
     // 24-bit colour: an alpha channel would only make the file larger. A picture of 16 bits per
     // channel keeps them where the format holds them (PNG, TIFF).
-    const bool deep = image.depth() > 32 && (format == "png" || format == "tif" || format == "tiff");
+    const bool deep = image.depth() > 32 && writesDepth(path, 16);
     QImage picture = image.convertToFormat(deep ? QImage::Format_RGBX64 : QImage::Format_RGB888);
     QByteArray icc;
     QString reference;
@@ -278,12 +279,13 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
-        if (format == "jpg" || format == "jpeg")
+        if (const PhotoFormat *type = photoFormatOfFile(path); type && type->takesQuality)
             writer.setQuality(std::clamp(options.jpegQuality, 1, 100));
         if (!writer.write(picture))
             return writer.errorString();
     }
-    if (!options.photos.isEmpty()) {
+    const PhotoFormat *row = photoFormatOfFile(path);
+    if (!options.photos.isEmpty() && row && row->carriesMetadata) {
         const QString error = embedPhotoMetadata(encoded, reference, picture.size(), icc, options.stampTime);
         if (!error.isEmpty())
             return error;
