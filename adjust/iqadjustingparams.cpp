@@ -26,9 +26,9 @@ bool IQAdjustingParams::operator==(const IQAdjustingParams &other) const
     return std::memcmp(this, &other, sizeof(IQAdjustingParams)) == 0;
 }
 
-const std::array<IQAdjustingControl, 5> &adjustingControls()
+const std::array<IQAdjustingControl, adjustingControlCount> &adjustingControls()
 {
-    static const std::array<IQAdjustingControl, 5> controls{{
+    static const std::array<IQAdjustingControl, adjustingControlCount> controls{{
         {"opacity", QT_TRANSLATE_NOOP("IQAdjustingControl", "Colour filter opacity"), 0, 100,
          &IQAdjustingParams::filterOpacity},
         {"saturation", QT_TRANSLATE_NOOP("IQAdjustingControl", "Saturation"), -100, 100,

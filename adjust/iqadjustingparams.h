@@ -52,6 +52,7 @@ struct IQAdjustingControl
 
 // The five sliders in the page's order: colour filter opacity, saturation, contrast, brightness,
 // vignetting. The effect style and the filter colour are not sliders.
-const std::array<IQAdjustingControl, 5> &adjustingControls();
+constexpr std::size_t adjustingControlCount = 5;
+const std::array<IQAdjustingControl, adjustingControlCount> &adjustingControls();
 
 #endif // IQADJUSTINGPARAMS_H

@@ -7,6 +7,7 @@
 #include "iqhdrthread.h"
 #include "iqtilesframe.h"
 #include "iqwaitingdialog.h"
+#include "runbehinddialog.h"
 #include "startup.h"
 
 #include <QCloseEvent>
@@ -143,18 +144,7 @@ void MainWindow::startMerge(QFrame *frame)
     auto *worker = new IQHDRThread(engine, DefaultToneMapping);
     connect(worker, &IQHDRThread::threadFinished, this, &MainWindow::hdrFinished);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    bool workerDone = false;
-    connect(worker, &QThread::finished, &dialog, [&dialog, &workerDone] {
-        workerDone = true;
-        dialog.close();
-    });
-    worker->start(QThread::InheritPriority);
-    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    // The window stays blocked until the worker's thread has ended: Escape and Cancel only ask
-    // the engine to stop.
-    do
-        dialog.exec();
-    while (!workerDone);
+    runBehindDialog(dialog, worker);
     engine->setProgressObserver(nullptr);
     disconnect(this, &MainWindow::mergeProgress, &dialog, nullptr);
     updateActions();
@@ -165,7 +155,7 @@ void MainWindow::hdrFinished(QImage image, int errorCode)
     // A cancelled run goes back to the photo set as it was, without a word.
     if (m_mergeCancelled || errorCode == IQHDREngine::Cancelled)
         return;
-    if (!image.isNull() && errorCode == 0) {
+    if (!image.isNull() && errorCode == IQHDREngine::Success) {
         tilesFrame()->hide();
         IQAdjustingFrame *page = adjustingFrame();
         page->showFrame();
@@ -266,9 +256,9 @@ void MainWindow::updateActions()
 
 QString MainWindow::mergeErrorText(int errorCode) const
 {
-    if (errorCode == -2)
+    if (errorCode == IQHDREngine::SizeMismatch)
         return tr("IDS_SAME_SIZE");
-    if (errorCode == -1)
+    if (errorCode == IQHDREngine::ReadFailed)
         return tr("IDS_READ_FAILED");
     if (errorCode == IQHDREngine::NoCommonArea)
         return tr("IDS_NO_COMMON_AREA");
@@ -300,16 +290,10 @@ void MainWindow::about()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_currentPage != 1 || !adjustingFrame()->isUnsaved())
+    if (m_currentPage != 1)
         return;
-    // Answered only by a button: no escape button.
-    const int answer =
-        QMessageBox::information(this, QGuiApplication::applicationDisplayName(), tr("IDS_SAVE_PROMPT"),
-                                 tr("IDS_SAVE"), tr("IDS_CANCEL"), tr("IDS_DONT_SAVE"), 0, -1);
-    if (answer == 0) {
-        if (!adjustingFrame()->saveImage())
-            event->ignore();
-    } else if (answer == 1) {
+    const IQAdjustingFrame::SavePrompt prompt{tr("IDS_SAVE_PROMPT"), tr("IDS_SAVE"), tr("IDS_CANCEL"),
+                                              tr("IDS_DONT_SAVE")};
+    if (!adjustingFrame()->mayLeavePicture(this, prompt))
         event->ignore();
-    }
 }

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
 
 #include <QImage>
 #include <QMainWindow>
@@ -85,3 +86,5 @@ private:
     QStringList m_mergePhotos;
     bool m_mergeCancelled = false;
 };
+
+#endif // MAINWINDOW_H

@@ -11,6 +11,7 @@
 #include "photometadata.h"
 #include "qcontinuesslider.h"
 #include "qopenglimagewindow.h"
+#include "runbehinddialog.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -152,14 +153,29 @@ void IQAdjustingFrame::updateControls(const IQAdjustingParams &params)
     }
 }
 
-std::array<IQAdjustingFrame::Slider, 5> IQAdjustingFrame::sliders() const
+std::array<IQAdjustingFrame::Slider, adjustingControlCount> IQAdjustingFrame::sliders() const
 {
-    const auto &controls = adjustingControls();
-    return {{{&controls[0], m_form->colorOpacitySlider, m_form->colorOpacitylValueLabel},
-             {&controls[1], m_form->saturationSlider, m_form->saturationValueLabel},
-             {&controls[2], m_form->contrastSlider, m_form->contrastValueLabel},
-             {&controls[3], m_form->brightnessSlider, m_form->brightnessValueLabel},
-             {&controls[4], m_form->vignettingSlider, m_form->vignettingValueLabel}}};
+    // The form's widgets in the order of adjustingControls().
+    const std::pair<QContinuesSlider *, QLabel *> widgets[] = {
+        {m_form->colorOpacitySlider, m_form->colorOpacitylValueLabel},
+        {m_form->saturationSlider, m_form->saturationValueLabel},
+        {m_form->contrastSlider, m_form->contrastValueLabel},
+        {m_form->brightnessSlider, m_form->brightnessValueLabel},
+        {m_form->vignettingSlider, m_form->vignettingValueLabel},
+    };
+    static_assert(std::size(widgets) == adjustingControlCount, "one slider of the form per control");
+    std::array<Slider, adjustingControlCount> entries;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i] = {&adjustingControls()[i], widgets[i].first, widgets[i].second};
+    return entries;
+}
+
+std::optional<IQAdjustingFrame::Slider> IQAdjustingFrame::sliderEntry(const QContinuesSlider *slider) const
+{
+    for (const Slider &entry : sliders())
+        if (entry.slider == slider)
+            return entry;
+    return std::nullopt;
 }
 
 void IQAdjustingFrame::updateRestoreButton()
@@ -167,46 +183,49 @@ void IQAdjustingFrame::updateRestoreButton()
     m_form->restoreButn->setEnabled(m_processor && !m_params.isNeutral());
 }
 
-bool IQAdjustingFrame::sliderChanged(int value, int &field, QLabel *valueLabel)
+void IQAdjustingFrame::sliderReleased(const QContinuesSlider *slider, int value)
 {
+    const std::optional<Slider> entry = sliderEntry(slider);
+    if (!entry)
+        return;
+    int32_t &field = m_params.*entry->control->field;
     // The release of a drag: the previews end; what the view shows next is a full result.
     if (m_previewing && value == field) {
-        valueLabel->setText(QString::number(value));
+        entry->valueLabel->setText(QString::number(value));
         endPreview();
     }
     stopPreviews();
     if (value == field)
-        return false;
-    valueLabel->setText(QString::number(value));
+        return;
+    entry->valueLabel->setText(QString::number(value));
     field = value;
     startAdjusting();
     updateRestoreButton();
-    return true;
 }
 
 void IQAdjustingFrame::on_saturationSlider_valueChanged(int value)
 {
-    sliderChanged(value, m_params.saturation, m_form->saturationValueLabel);
+    sliderReleased(m_form->saturationSlider, value);
 }
 
 void IQAdjustingFrame::on_contrastSlider_valueChanged(int value)
 {
-    sliderChanged(value, m_params.contrast, m_form->contrastValueLabel);
+    sliderReleased(m_form->contrastSlider, value);
 }
 
 void IQAdjustingFrame::on_brightnessSlider_valueChanged(int value)
 {
-    sliderChanged(value, m_params.brightness, m_form->brightnessValueLabel);
+    sliderReleased(m_form->brightnessSlider, value);
 }
 
 void IQAdjustingFrame::on_vignettingSlider_valueChanged(int value)
 {
-    sliderChanged(value, m_params.vignetting, m_form->vignettingValueLabel);
+    sliderReleased(m_form->vignettingSlider, value);
 }
 
 void IQAdjustingFrame::on_colorOpacitySlider_valueChanged(int value)
 {
-    sliderChanged(value, m_params.filterOpacity, m_form->colorOpacitylValueLabel);
+    sliderReleased(m_form->colorOpacitySlider, value);
 }
 
 void IQAdjustingFrame::colorPointed(const QColor &color)
@@ -276,25 +295,25 @@ void IQAdjustingFrame::startAdjusting()
     const QImage *shown = windowImage();
     if (!m_processor || !m_source || !shown || shown->isNull())
         return;
-    // The worker writes the result into a buffer of its own and hands it over in the form the
-    // view uploads as it is: the GUI thread copies no full-size picture.
+    // The worker writes the result into a buffer of its own and hands it over whole.
     auto *run = IQAdjustingThread::fromSource(m_processor, m_params, m_source);
-    run->setDeliverPicture(true);
     const quint64 serial = m_pictureSerial;
-    connect(run, &IQAdjustingThread::pictureFinished, this, [this, serial](QImage picture) {
-        if (serial == m_pictureSerial)
-            showFullResult(picture);
-    });
+    connect(run, &IQAdjustingThread::threadFinished, this,
+            [this, serial](std::shared_ptr<const IQBGRData> bgrData) {
+                if (serial == m_pictureSerial)
+                    bgrAlgorithmFinished(bgrData);
+            });
     // With one thread at most one run is busy; those still waiting can only show a picture
     // the next run replaces at once, so they give way to it.
     m_pool.clear();
     m_pool.start(run, 0);
 }
 
-void IQAdjustingFrame::bgrAlgorithmFinished(const IQBGRData *bgrData)
+void IQAdjustingFrame::bgrAlgorithmFinished(const std::shared_ptr<const IQBGRData> &bgrData)
 {
-    if (bgrData)
-        showFullResult(bgrData->toImageRgb32());
+    // The buffer itself in a form the view uploads as it is: the GUI thread copies no full-size
+    // picture. Null (no memory for the result) keeps what is shown.
+    showFullResult(IQBGRData::sharedImage(bgrData));
 }
 
 void IQAdjustingFrame::showFullResult(const QImage &picture)
@@ -327,16 +346,14 @@ void IQAdjustingFrame::sliderMoving(QContinuesSlider *slider)
 {
     if (!m_processor || !m_source || !slider->isSliderDown())
         return;
-    for (const Slider &entry : sliders()) {
-        if (entry.slider != slider)
-            continue;
-        IQAdjustingParams moving = m_params;
-        moving.*entry.control->field = slider->value();
-        entry.valueLabel->setText(QString::number(slider->value()));
-        m_previewing = true;
-        requestPreview(moving);
+    const std::optional<Slider> entry = sliderEntry(slider);
+    if (!entry)
         return;
-    }
+    IQAdjustingParams moving = m_params;
+    moving.*entry->control->field = slider->value();
+    entry->valueLabel->setText(QString::number(slider->value()));
+    m_previewing = true;
+    requestPreview(moving);
 }
 
 void IQAdjustingFrame::requestPreview(const IQAdjustingParams &params)
@@ -401,16 +418,8 @@ int IQAdjustingFrame::saveImage()
     QThread *writer =
         QThread::create([&error, path, picture, options] { error = savePicture(path, picture, options); });
     IQWaitingDialog dialog(this);
-    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     dialog.setText(tr("IDS_SAVING"));
-    bool done = false;
-    connect(writer, &QThread::finished, &dialog, [&dialog, &done] {
-        done = true;
-        dialog.close();
-    });
-    writer->start();
-    while (!done)
-        dialog.exec();
+    runBehindDialog(dialog, writer);
     writer->wait();
     delete writer;
 
@@ -432,19 +441,32 @@ void IQAdjustingFrame::on_saveButn_clicked()
     saveImage();
 }
 
+bool IQAdjustingFrame::mayLeavePicture(QWidget *asker, const SavePrompt &prompt)
+{
+    if (!m_unsaved)
+        return true;
+    // The buttons' numbers in the old-style box; it has no escape button, so only a button
+    // answers it.
+    enum Answer
+    {
+        Save = 0,
+        Cancel = 1
+    };
+    const int answer = QMessageBox::information(asker, QGuiApplication::applicationDisplayName(), prompt.text,
+                                                prompt.save, prompt.cancel, prompt.dontSave, Save, -1);
+    if (answer == Cancel)
+        return false;
+    // A save that ends without a written picture (dialog cancelled, write failed) keeps it.
+    if (answer == Save)
+        return saveImage() != 0;
+    return true;
+}
+
 void IQAdjustingFrame::on_newButn_clicked()
 {
-    if (m_unsaved) {
-        const int answer =
-            QMessageBox::information(this, QGuiApplication::applicationDisplayName(), tr("IDS_SAVE_PROMPT"),
-                                     tr("IDS_SAVE"), tr("IDS_CANCEL"), tr("IDS_DONT_SAVE"), 0, -1);
-        if (answer == 1)
-            return;
-        // Save As that ends without a written picture (dialog cancelled, write failed) keeps
-        // the page and the picture.
-        if (answer == 0 && !saveImage())
-            return;
-    }
+    if (!mayLeavePicture(this,
+                         {tr("IDS_SAVE_PROMPT"), tr("IDS_SAVE"), tr("IDS_CANCEL"), tr("IDS_DONT_SAVE")}))
+        return;
     releasePicture();
     setImage(QImage());
     emit finish(this);

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef IQADJUSTINGFRAME_H
+#define IQADJUSTINGFRAME_H
 
 #include "iqadjustingparams.h"
 #include "iqadjustingpreview.h"
@@ -9,8 +10,8 @@
 #include <QThreadPool>
 
 #include <array>
-
 #include <memory>
+#include <optional>
 
 class IQAdjustingProcessor;
 class IQBGRData;
@@ -45,6 +46,17 @@ public:
     // 1 when the picture was written, else 0 (dialog cancelled, a photo of the set kept, or a
     // failed write, whose message has been shown).
     int saveImage();
+    // Asks before the picture that has not been saved is left (Startover, closing the window):
+    // Save runs saveImage. True when the caller may go on: nothing to save, the picture written,
+    // or Don't Save; false to stay. The asker words the question in its own catalogue.
+    struct SavePrompt
+    {
+        QString text;
+        QString save;
+        QString cancel;
+        QString dontSave;
+    };
+    bool mayLeavePicture(QWidget *asker, const SavePrompt &prompt);
 
     bool isUnsaved() const { return m_unsaved; }
     const IQAdjustingParams &params() const { return m_params; }
@@ -69,7 +81,8 @@ private slots:
     void on_saveButn_clicked();
     void on_vignettingSlider_valueChanged(int value);
     void on_colorOpacitySlider_valueChanged(int value);
-    void bgrAlgorithmFinished(const IQBGRData *bgrData);
+    // The one way a full-size run's result reaches the view.
+    void bgrAlgorithmFinished(const std::shared_ptr<const IQBGRData> &bgrData);
 
 private:
     // Connected by hand: no object carries these names, so they are not slots that the form's
@@ -84,13 +97,15 @@ private:
         QContinuesSlider *slider;
         QLabel *valueLabel;
     };
-    std::array<Slider, 5> sliders() const;
+    std::array<Slider, adjustingControlCount> sliders() const;
+    std::optional<Slider> sliderEntry(const QContinuesSlider *slider) const;
 
     void updateControls(const IQAdjustingParams &params);
     void updateRestoreButton();
     void startAdjusting();
     void releasePicture();
-    bool sliderChanged(int value, int &field, QLabel *valueLabel);
+    // The release of any of the sliders: the value goes into the record field its control names.
+    void sliderReleased(const QContinuesSlider *slider, int value);
 
     bool confirmReplacingPhoto(const QString &path);
 
@@ -123,3 +138,5 @@ private:
     bool m_previewing = false;
     QImage m_heldResult;
 };
+
+#endif // IQADJUSTINGFRAME_H

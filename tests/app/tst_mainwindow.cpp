@@ -1,11 +1,14 @@
+#include "iqadjustingframe.h"
+#include "iqtilesframe.h"
 #include "mainwindow.h"
+#include "modalscript.h"
 #include "startup.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -19,7 +22,8 @@ private slots:
     void cleanup();
     void menus_data();
     void menus();
-    void form();
+    void opensOnThePhotoSetPage();
+    void addPhotosShortcutOpensTheFileDialog();
     void statesAtStart();
     void germanMenus();
     void mergeErrorText_data();
@@ -108,22 +112,52 @@ void TestMainWindow::menus()
     QCOMPARE(items[index].shortcut, shortcut);
 }
 
-void TestMainWindow::form()
+void TestMainWindow::opensOnThePhotoSetPage()
 {
     MainWindow window;
-    QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
-    QCOMPARE(window.size(), QSize(1171, 644));
-    QCOMPARE(window.minimumSize(), QSize(800, 560));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), QGuiApplication::applicationDisplayName());
-    QCOMPARE(window.centralWidget()->objectName(), QStringLiteral("centralWidget"));
-    auto *outer = window.findChild<QHBoxLayout *>(QStringLiteral("horizontalLayout_2"));
-    auto *pages = window.findChild<QHBoxLayout *>(QStringLiteral("horizontalLayout"));
-    QVERIFY(outer && pages);
-    QCOMPARE(outer->contentsMargins(), QMargins(0, 0, 0, 0));
-    QCOMPARE(outer->spacing(), 6);
-    QCOMPARE(pages->spacing(), 6);
-    QCOMPARE(pages->sizeConstraint(), QLayout::SetMinimumSize);
-    QCOMPARE(pages->parent(), outer);
+    auto *tiles = window.findChild<IQTilesFrame *>();
+    QVERIFY(tiles && tiles->isVisible());
+    QVERIFY(!window.findChild<IQAdjustingFrame *>()); // made by the first merge
+
+    // The page takes whatever room the window gets.
+    const QSize before = tiles->size();
+    window.resize(window.size() + QSize(200, 100));
+    QTRY_COMPARE(tiles->size(), before + QSize(200, 100));
+
+    // At its smallest the window still shows the page's buttons whole.
+    window.resize(1, 1);
+    QTRY_VERIFY(window.width() < before.width());
+    const QList<QPushButton *> buttons = tiles->findChildren<QPushButton *>();
+    QVERIFY(buttons.size() >= 3);
+    for (QPushButton *button : buttons) {
+        const QRect shown(button->mapTo(&window, QPoint(0, 0)), button->size());
+        QVERIFY2(window.rect().contains(shown), qPrintable(button->text()));
+    }
+}
+
+void TestMainWindow::addPhotosShortcutOpensTheFileDialog()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow(); // shortcuts reach the active window only
+    QTRY_VERIFY(window.isActiveWindow());
+    ModalScript script;
+    QString dialogClass;
+    script.then([&dialogClass](QWidget *modal) {
+        dialogClass = modal->metaObject()->className();
+        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    });
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(script.done());
+    QCOMPARE(dialogClass, QStringLiteral("QFileDialog"));
+    QVERIFY(script.unexpected.isEmpty());
+    // Cancelled: the page is as it was.
+    QCOMPARE(window.tilesFrame()->files(), QStringList());
+    QCOMPARE(window.page(), 0);
 }
 
 void TestMainWindow::statesAtStart()

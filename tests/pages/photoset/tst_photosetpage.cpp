@@ -96,7 +96,8 @@ private slots:
     void cutJpegTileSaysDamaged();
     void fifoDoesNotHoldTheReader();
     void removalCancelsQueuedReadsAndKeepsLaterTilesRight();
-    void pageForm();
+    void controlsAtStart();
+    void tilesFlowWithThePageWidth();
     void buttonsFollowTheSelection();
     void nextHandsSelectionToEngineInRowOrder();
     void addPhotosRemembersTheFolder();
@@ -299,31 +300,61 @@ void TestPhotoSetPage::removalCancelsQueuedReadsAndKeepsLaterTilesRight()
     QVERIFY(frame.readerPool()->waitForDone(10000));
 }
 
-void TestPhotoSetPage::pageForm()
+void TestPhotoSetPage::controlsAtStart()
 {
     IQTilesFrame frame;
-    QCOMPARE(frame.objectName(), QStringLiteral("IQTilesFrame"));
+    frame.resize(800, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QListWidget *list = tileList(&frame);
-    QVERIFY(list);
-    QCOMPARE(list->selectionMode(), QAbstractItemView::ContiguousSelection);
-    QCOMPARE(list->viewMode(), QListView::IconMode);
-    QCOMPARE(list->iconSize(), QSize(120, 120));
-    QVERIFY(list->isWrapping());
-    QCOMPARE(list->resizeMode(), QListView::Adjust);
     auto *add = frame.findChild<QPushButton *>("selectTileButn");
     auto *remove = frame.findChild<QPushButton *>("removeTileButn");
     auto *next = frame.findChild<QPushButton *>("nextButn");
-    QVERIFY(add && remove && next);
+    auto *note = frame.findChild<QLabel *>("noteLabel");
+    QVERIFY(list && add && remove && next && note);
+    for (QWidget *shown :
+         {static_cast<QWidget *>(list), static_cast<QWidget *>(add), static_cast<QWidget *>(remove),
+          static_cast<QWidget *>(next), static_cast<QWidget *>(note)})
+        QVERIFY2(shown->isVisible(), shown->objectName().toLatin1().constData());
     QCOMPARE(add->text(), QStringLiteral("IDS_ADD_PHOTOS")); // no catalogue installed here
+    QCOMPARE(note->text(), QStringLiteral("IDS_NOTE"));
+    // Nothing to remove or merge yet: only Add Photos can be pressed.
     QVERIFY(add->isEnabled());
     QVERIFY(!remove->isEnabled());
     QVERIFY(!next->isEnabled());
-    QVERIFY(next->isDefault());
-    QCOMPARE(add->minimumWidth(), 140);
-    QCOMPARE(next->maximumWidth(), 140);
-    QCOMPARE(frame.findChild<QFrame *>("bottomLine")->styleSheet(),
-             QStringLiteral("background-color: black;"));
-    QVERIFY(frame.findChild<QLabel *>("noteLabel"));
+    QSignalSpy nextSpy(&frame, &IQTilesFrame::next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(nextSpy.count(), 0);
+}
+
+// Tiles fill the page's width row by row and flow onto more rows when the page narrows.
+void TestPhotoSetPage::tilesFlowWithThePageWidth()
+{
+    // More tiles than one row holds at the page's smallest width.
+    QStringList photos = m_photos;
+    for (int i = 0; i < 3; ++i) {
+        photos << writeImage(m_dir.filePath(QStringLiteral("flow%1.png").arg(i)), QSize(64, 48), Qt::gray);
+        QVERIFY(!photos.last().isEmpty());
+    }
+    IQTilesFrame frame;
+    frame.resize(1400, 500);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.addFiles(photos);
+    QListWidget *list = tileList(&frame);
+    QCOMPARE(list->count(), photos.size());
+    const int last = list->count() - 1;
+    auto tile = [list](int row) { return list->visualItemRect(list->item(row)); };
+    QTRY_VERIFY(tile(last).top() == tile(0).top());
+    for (int row = 1; row <= last; ++row)
+        QVERIFY(tile(row).left() >= tile(row - 1).right());
+    QVERIFY(tile(0).width() >= 120 && tile(0).height() >= 120); // room for a whole thumbnail
+
+    frame.resize(frame.minimumSizeHint().width(), 500);
+    QTRY_VERIFY(tile(last).top() > tile(0).top());
+    for (int row = 0; row <= last; ++row)
+        QVERIFY(tile(row).right() < list->viewport()->width()); // no sideways scrolling
+    QVERIFY(frame.readerPool()->waitForDone(10000));
 }
 
 void TestPhotoSetPage::buttonsFollowTheSelection()

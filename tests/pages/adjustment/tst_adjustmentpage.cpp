@@ -1,0 +1,349 @@
+// The adjustment page on its own: its controls against the record and the picture they make.
+#include "iqadjustingframe.h"
+#include "iqadjustingparams.h"
+#include "iqadjustingprocessor.h"
+#include "opengldriver.h"
+#include "qcontinuesslider.h"
+#include "qtcolorpicker.h"
+#include "sliderhandle.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+// Colours in every hue and brightness, so that each stage of the look changes some pixel.
+QImage testPicture()
+{
+    QImage picture(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor::fromHsv(x * 359 / 95, 60 + y * 3, 40 + y * 3));
+    return picture;
+}
+
+// A drag of the handle by dx pixels, as the mouse does it: press, moves, release.
+void dragHandle(QSlider *slider, int dx)
+{
+    const QPoint from = sliderHandleRect(slider).center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(dx * step / 4, 0), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(slider, &move);
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
+}
+
+// The form's slider and value label of each control, by the control's name.
+struct ControlWidgets
+{
+    const char *control;
+    const char *slider;
+    const char *label;
+};
+
+const ControlWidgets controlWidgets[] = {
+    {"opacity", "colorOpacitySlider", "colorOpacitylValueLabel"},
+    {"saturation", "saturationSlider", "saturationValueLabel"},
+    {"contrast", "contrastSlider", "contrastValueLabel"},
+    {"brightness", "brightnessSlider", "brightnessValueLabel"},
+    {"vignetting", "vignettingSlider", "vignettingValueLabel"},
+};
+
+void addControlRows()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("sliderName");
+    QTest::addColumn<QString>("labelName");
+    QCOMPARE(std::size(controlWidgets), adjustingControls().size());
+    for (std::size_t i = 0; i < adjustingControls().size(); ++i) {
+        QCOMPARE(QByteArray(controlWidgets[i].control), QByteArray(adjustingControls()[i].name));
+        QTest::newRow(adjustingControls()[i].name)
+            << int(i) << QString(controlWidgets[i].slider) << QString(controlWidgets[i].label);
+    }
+}
+
+} // namespace
+
+class TestAdjustmentPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void sliderReleaseSetsItsField_data();
+    void sliderReleaseSetsItsField();
+    void sliderTravelIsTheControlRange_data();
+    void sliderTravelIsTheControlRange();
+    void releaseAtTheSameValueStartsNoRun();
+    void backToTheDefaultDisablesRestore();
+    void restoreBringsBackEveryDefault();
+    void styleButtons_data();
+    void styleButtons();
+    void blackWhiteWithWhiteFilterStaysGrey();
+    void zeroOpacityFiltersNothingButKeepsRestore();
+    void resultOfAnEarlierPictureIsDropped();
+    void changesWithoutAPictureStartNothing();
+
+private:
+    template <typename T> T *child(const QString &name) const
+    {
+        T *widget = m_page->findChild<T *>(name);
+        if (!widget)
+            qFatal("no %s", qPrintable(name));
+        return widget;
+    }
+    QImage shown() const { return rgb(*m_page->windowImage()); }
+    QPushButton *restore() const { return child<QPushButton>("restoreButn"); }
+    // Waits for the runs started so far and for their results to be on screen.
+    void settle();
+
+    std::unique_ptr<IQAdjustingFrame> m_page;
+    QImage m_picture = testPicture();
+};
+
+void TestAdjustmentPage::init()
+{
+    m_page = std::make_unique<IQAdjustingFrame>();
+    m_page->resize(1000, 900);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    pinOpenGLDriver();
+    m_page->setImage(m_picture);
+    QCOMPARE(shown(), rgb(m_picture));
+}
+
+void TestAdjustmentPage::cleanup()
+{
+    m_page.reset();
+}
+
+void TestAdjustmentPage::settle()
+{
+    m_page->waitForRuns();
+    m_page->waitForPreviews();
+    QCoreApplication::processEvents();
+}
+
+void TestAdjustmentPage::sliderReleaseSetsItsField_data()
+{
+    addControlRows();
+}
+
+void TestAdjustmentPage::sliderReleaseSetsItsField()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sliderName);
+    QFETCH(QString, labelName);
+    const IQAdjustingControl &control = adjustingControls()[index];
+    auto *slider = child<QContinuesSlider>(sliderName);
+    QSignalSpy released(slider, &QSlider::valueChanged);
+    const IQAdjustingParams before = m_page->params();
+    QVERIFY(!restore()->isEnabled());
+
+    dragHandle(slider, 40);
+    QCOMPARE(released.count(), 1);
+    const int value = slider->value();
+    QVERIFY(value > control.defaultValue());
+    QCOMPARE(m_page->params().*control.field, value);
+    // That field and no other.
+    IQAdjustingParams others = m_page->params();
+    others.*control.field = before.*control.field;
+    QCOMPARE(others, before);
+    QCOMPARE(child<QLabel>(labelName)->text(), QString::number(value));
+    QVERIFY(restore()->isEnabled());
+
+    settle();
+    QTRY_COMPARE(shown(), adjustImage(m_picture, m_page->params()));
+}
+
+void TestAdjustmentPage::sliderTravelIsTheControlRange_data()
+{
+    addControlRows();
+}
+
+void TestAdjustmentPage::sliderTravelIsTheControlRange()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sliderName);
+    const IQAdjustingControl &control = adjustingControls()[index];
+    auto *slider = child<QContinuesSlider>(sliderName);
+    dragHandle(slider, 2 * slider->width());
+    QCOMPARE(m_page->params().*control.field, control.maximum);
+    dragHandle(slider, -2 * slider->width());
+    QCOMPARE(m_page->params().*control.field, control.minimum);
+}
+
+void TestAdjustmentPage::releaseAtTheSameValueStartsNoRun()
+{
+    auto *slider = child<QContinuesSlider>("saturationSlider");
+    const qint64 before = m_page->windowImage()->cacheKey();
+    QSignalSpy released(slider, &QSlider::valueChanged);
+    const QPoint handle = sliderHandleRect(slider).center();
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, handle);
+    QCOMPARE(released.count(), 1); // the slider reports every release
+    QVERIFY(m_page->params().isNeutral());
+    QVERIFY(!restore()->isEnabled());
+    settle();
+    QCOMPARE(m_page->windowImage()->cacheKey(), before); // nothing replaced the picture
+}
+
+void TestAdjustmentPage::backToTheDefaultDisablesRestore()
+{
+    auto *slider = child<QContinuesSlider>("saturationSlider");
+    dragHandle(slider, 40);
+    QVERIFY(restore()->isEnabled());
+    slider->setValue(0);
+    QCOMPARE(m_page->params().saturation, 0);
+    QCOMPARE(child<QLabel>("saturationValueLabel")->text(), QStringLiteral("0"));
+    QVERIFY(!restore()->isEnabled());
+    settle();
+    QTRY_COMPARE(shown(), rgb(m_picture));
+}
+
+void TestAdjustmentPage::restoreBringsBackEveryDefault()
+{
+    for (const ControlWidgets &widgets : controlWidgets)
+        dragHandle(child<QContinuesSlider>(widgets.slider), -30);
+    dragHandle(child<QContinuesSlider>("vignettingSlider"), 60); // at its minimum after the drag left
+    QTest::mouseClick(child<QRadioButton>("radioButton_2"), Qt::LeftButton);
+    child<QtColorPicker>("colorButn")->setCurrentColor(QColor(200, 40, 10));
+    for (const IQAdjustingControl &control : adjustingControls())
+        QVERIFY2(m_page->params().*control.field != control.defaultValue(), control.name);
+    QCOMPARE(m_page->params().effectMode, int(IQAdjustingParams::ConceptArt));
+    settle();
+
+    QTest::mouseClick(restore(), Qt::LeftButton);
+    QVERIFY(m_page->params().isNeutral());
+    QVERIFY(!restore()->isEnabled());
+    for (std::size_t i = 0; i < adjustingControls().size(); ++i) {
+        const int expected = adjustingControls()[i].defaultValue();
+        QCOMPARE(child<QContinuesSlider>(controlWidgets[i].slider)->value(), expected);
+        QCOMPARE(child<QLabel>(controlWidgets[i].label)->text(), QString::number(expected));
+    }
+    QVERIFY(child<QRadioButton>("radioButton")->isChecked());
+    QCOMPARE(child<QtColorPicker>("colorButn")->pickedColor(), QColor(Qt::white));
+    settle();
+    QTRY_COMPARE(shown(), rgb(m_picture));
+}
+
+void TestAdjustmentPage::styleButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("mode");
+    // Classic is checked at first: it is reached from another style.
+    QTest::newRow("Classic") << "radioButton" << int(IQAdjustingParams::Classic);
+    QTest::newRow("Concept Art") << "radioButton_2" << int(IQAdjustingParams::ConceptArt);
+    QTest::newRow("Black/White") << "radioButton_3" << int(IQAdjustingParams::BlackWhite);
+}
+
+void TestAdjustmentPage::styleButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, mode);
+    if (mode == IQAdjustingParams::Classic) {
+        QTest::mouseClick(child<QRadioButton>("radioButton_3"), Qt::LeftButton);
+        QCOMPARE(m_page->params().effectMode, int(IQAdjustingParams::BlackWhite));
+    }
+    auto *radio = child<QRadioButton>(button);
+    QTest::mouseClick(radio, Qt::LeftButton);
+    QVERIFY(radio->isChecked());
+    int checked = 0;
+    for (const char *name : {"radioButton", "radioButton_2", "radioButton_3"})
+        checked += child<QRadioButton>(name)->isChecked();
+    QCOMPARE(checked, 1);
+    QCOMPARE(m_page->params().effectMode, mode);
+    QCOMPARE(restore()->isEnabled(), mode != IQAdjustingParams::Classic);
+    settle();
+    QTRY_COMPARE(shown(), adjustImage(m_picture, m_page->params()));
+    if (mode != IQAdjustingParams::Classic)
+        QVERIFY(shown() != rgb(m_picture));
+}
+
+// White is no filter: Black/White stays grey until a colour tints it.
+void TestAdjustmentPage::blackWhiteWithWhiteFilterStaysGrey()
+{
+    QTest::mouseClick(child<QRadioButton>("radioButton_3"), Qt::LeftButton);
+    settle();
+    QTRY_COMPARE(shown(), adjustImage(m_picture, m_page->params()));
+    const auto greyEverywhere = [](const QImage &picture) {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() != c.green() || c.green() != c.blue())
+                    return false;
+            }
+        return true;
+    };
+    QVERIFY(greyEverywhere(shown()));
+
+    child<QtColorPicker>("colorButn")->setCurrentColor(QColor(255, 0, 0));
+    settle();
+    QTRY_COMPARE(shown(), adjustImage(m_picture, m_page->params()));
+    QVERIFY(!greyEverywhere(shown()));
+}
+
+void TestAdjustmentPage::zeroOpacityFiltersNothingButKeepsRestore()
+{
+    child<QtColorPicker>("colorButn")->setCurrentColor(QColor(0, 0, 255));
+    settle();
+    QTRY_COMPARE(shown(), adjustImage(m_picture, m_page->params()));
+    QVERIFY(shown() != rgb(m_picture));
+
+    auto *opacity = child<QContinuesSlider>("colorOpacitySlider");
+    dragHandle(opacity, -2 * opacity->width());
+    QCOMPARE(m_page->params().filterOpacity, 0);
+    QVERIFY(restore()->isEnabled());
+    settle();
+    QTRY_COMPARE(shown(), rgb(m_picture));
+}
+
+// A run still on its way when another picture arrives must not cover the new one.
+void TestAdjustmentPage::resultOfAnEarlierPictureIsDropped()
+{
+    child<QContinuesSlider>("contrastSlider")->setValue(60);
+    // The run is done and its result waits in the event queue when the next picture comes.
+    m_page->waitForRuns();
+    QImage second(m_picture.size(), QImage::Format_RGB32);
+    second.fill(QColor(30, 90, 150));
+    m_page->setImage(second);
+    settle();
+    QCOMPARE(shown(), rgb(second));
+    // The next change applies the record to the new picture.
+    child<QContinuesSlider>("brightnessSlider")->setValue(20);
+    settle();
+    QTRY_COMPARE(shown(), adjustImage(second, m_page->params()));
+}
+
+void TestAdjustmentPage::changesWithoutAPictureStartNothing()
+{
+    IQAdjustingFrame empty;
+    empty.resize(800, 700);
+    empty.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&empty));
+    auto *saturation = empty.findChild<QContinuesSlider *>("saturationSlider");
+    auto *style = empty.findChild<QRadioButton *>("radioButton_3");
+    QVERIFY(saturation && style);
+    dragHandle(saturation, 40);
+    QTest::mouseClick(style, Qt::LeftButton);
+    empty.waitForRuns();
+    QCoreApplication::processEvents();
+    QVERIFY(!empty.windowImage() || empty.windowImage()->isNull());
+    QCOMPARE(empty.params().effectMode, int(IQAdjustingParams::Classic)); // no picture to style
+    QVERIFY(!empty.findChild<QPushButton *>("restoreButn")->isEnabled());
+}
+
+QTEST_MAIN(TestAdjustmentPage)
+#include "tst_adjustmentpage.moc"
