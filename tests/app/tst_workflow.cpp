@@ -54,19 +54,6 @@ QImage adjusted(const QImage &merged, const IQAdjustingParams &params)
     return adjustImage(merged, params);
 }
 
-void dragHandle(QSlider *slider, int dx)
-{
-    const QRect handle = sliderHandleRect(slider);
-    const QPoint from = handle.center();
-    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 4; ++step) {
-        QMouseEvent move(QEvent::MouseMove, from + QPoint(dx * step / 4, 0), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(slider, &move);
-    }
-    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
-}
-
 } // namespace
 
 class TestWorkflow : public QObject

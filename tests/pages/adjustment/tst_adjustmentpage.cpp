@@ -32,19 +32,6 @@ QImage testPicture()
     return picture;
 }
 
-// A drag of the handle by dx pixels, as the mouse does it: press, moves, release.
-void dragHandle(QSlider *slider, int dx)
-{
-    const QPoint from = sliderHandleRect(slider).center();
-    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 4; ++step) {
-        QMouseEvent move(QEvent::MouseMove, from + QPoint(dx * step / 4, 0), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(slider, &move);
-    }
-    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
-}
-
 // The form's slider and value label of each control, by the control's name.
 struct ControlWidgets
 {
