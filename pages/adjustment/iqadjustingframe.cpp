@@ -117,6 +117,10 @@ void IQAdjustingFrame::setImage(const QImage &image)
     m_previewing = false;
     m_heldResult = QImage();
     m_form->saveButn->setEnabled(true);
+    // A new picture starts from the default look: the controls must show what the picture and a
+    // save are, and the first change must not bring back a whole earlier look at once.
+    if (!image.isNull())
+        m_params = IQAdjustingParams();
     updateControls(m_params);
     updateRestoreButton();
     m_unsaved = true;

@@ -443,25 +443,31 @@ void TestWorkflow::startoverKeepsTheTiles()
 void TestWorkflow::secondMergeReusesThePage()
 {
     IQAdjustingFrame *first = page();
-    // Settings made before Startover stay on the controls.
+    // A look left on the controls after Startover.
     auto *contrast = first->findChild<QContinuesSlider *>("contrastSlider");
     contrast->setValue(25);
+    first->findChild<QContinuesSlider *>("saturationSlider")->setValue(80);
     QCOMPARE(first->params().contrast, 25);
+    QCOMPARE(first->params().saturation, 80);
 
     merge(m_set);
     QCOMPARE(m_window->page(), 1);
     QCOMPARE(m_window->findChildren<IQAdjustingFrame *>().size(), 1);
     QCOMPARE(page(), first);
-    QCOMPARE(shown(), rgb(m_merged)); // shown as it came from the merge
-    QCOMPARE(contrast->value(), 25);
-    QCOMPARE(first->findChild<QLabel *>("contrastValueLabel")->text(), QStringLiteral("25"));
+    // The new picture and its controls agree: the default look, shown as it came from the merge.
+    QCOMPARE(first->params(), IQAdjustingParams());
+    QCOMPARE(shown(), rgb(m_merged));
+    QCOMPARE(contrast->value(), IQAdjustingParams().contrast);
+    QCOMPARE(first->findChild<QLabel *>("contrastValueLabel")->text(),
+             QString::number(IQAdjustingParams().contrast));
+    QVERIFY(first->findChild<QRadioButton *>("radioButton")->isChecked());
+    QVERIFY(!first->findChild<QPushButton *>("restoreButn")->isEnabled());
 
-    // The first change applies the whole record.
+    // The first change applies that change alone.
     auto *vignetting = first->findChild<QContinuesSlider *>("vignettingSlider");
     vignetting->setValue(40);
     first->waitForRuns();
     IQAdjustingParams expected;
-    expected.contrast = 25;
     expected.vignetting = 40;
     QCOMPARE(first->params(), expected);
     QTRY_COMPARE(shown(), adjusted(m_merged, expected));
