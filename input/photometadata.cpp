@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <exiv2/exiv2.hpp>
@@ -25,7 +26,8 @@ namespace {
 
 // EXIF entries worth keeping from the reference photo. Exposure time, shutter speed and bias
 // are left out on purpose: the picture has no single exposure, and a merge of saved pictures
-// must not mistake one for a bracket photo.
+// must not mistake one for a bracket photo. OffsetTime is the offset of the photo's own
+// modification time, which the picture does not carry.
 const char *const keptExifKeys[] = {
     "Exif.Image.Make",
     "Exif.Image.Model",
@@ -40,7 +42,6 @@ const char *const keptExifKeys[] = {
     "Exif.Photo.DateTimeDigitized",
     "Exif.Photo.SubSecTimeOriginal",
     "Exif.Photo.SubSecTimeDigitized",
-    "Exif.Photo.OffsetTime",
     "Exif.Photo.OffsetTimeOriginal",
     "Exif.Photo.OffsetTimeDigitized",
     "Exif.Photo.ISOSpeedRatings",
@@ -50,6 +51,8 @@ const char *const keptExifKeys[] = {
     "Exif.Photo.MaxApertureValue",
     "Exif.Photo.FocalLength",
     "Exif.Photo.FocalLengthIn35mmFilm",
+    // sRGB (1) or uncalibrated (65535, a wider profile): with the profile, how to read the pixels.
+    "Exif.Photo.ColorSpace",
 };
 
 // XMP entries that describe the reference photo's pixels or exposure rather than the scene.
@@ -178,9 +181,19 @@ QString embedPhotoMetadata(QByteArray &encoded, const QString &sourcePhoto, QSiz
         const std::string software = pictureSoftwareName().toStdString();
         exif["Exif.Image.Orientation"] = uint16_t(1);
         exif["Exif.Image.Software"] = software;
-        if (stampTime)
-            exif["Exif.Image.DateTime"] =
-                QDateTime::currentDateTime().toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString();
+        if (stampTime) {
+            // The time of saving in local time, with its offset, so that readers place it right.
+            const QDateTime now = QDateTime::currentDateTime();
+            const int offset = now.offsetFromUtc() / 60;
+            exif["Exif.Image.DateTime"] = now.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString();
+            exif["Exif.Photo.OffsetTime"] = QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+',
+                                                              std::abs(offset) / 60, std::abs(offset) % 60)
+                                                .toStdString();
+        }
+        // Pixels brought to sRGB (photos of different profiles) are sRGB whatever the photo said.
+        if (!iccProfile.isEmpty() &&
+            QColorSpace::fromIccProfile(iccProfile) == QColorSpace(QColorSpace::SRgb))
+            exif["Exif.Photo.ColorSpace"] = uint16_t(1);
         exif["Exif.Photo.PixelXDimension"] = uint32_t(pixels.width());
         exif["Exif.Photo.PixelYDimension"] = uint32_t(pixels.height());
         if (!xmp.empty()) {

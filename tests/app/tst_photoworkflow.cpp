@@ -16,6 +16,7 @@
 #include "tileselection.h"
 
 #include <QColorSpace>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -29,6 +30,8 @@
 #include <QtTest>
 
 #include <exiv2/exiv2.hpp>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -363,6 +366,21 @@ void TestPhotoWorkflow::savedJpegCarriesPhotoMetadata()
     QCOMPARE(exifText(exif, "Exif.Photo.PixelYDimension"), std::to_string(size.height()));
     QCOMPARE(exifText(exif, "Exif.Image.Software"), std::string("Tellvox HDR 1.0.0.80"));
     QCOMPARE(exifText(exif, "Exif.Photo.ExposureTime"), std::string("<none>"));
+    // The photo's colour space goes with its pixels.
+    QCOMPARE(exifText(exif, "Exif.Photo.ColorSpace"), exifText(source->exifData(), "Exif.Photo.ColorSpace"));
+    QCOMPARE(exifText(exif, "Exif.Photo.ColorSpace"), std::string("1"));
+    // The time of saving with its own offset: together they name the moment of the save, wherever
+    // the camera was.
+    const int offset = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    const QString offsetText = QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60,
+                                                 std::abs(offset) % 60);
+    QCOMPARE(QString::fromStdString(exifText(exif, "Exif.Photo.OffsetTime")), offsetText);
+    QDateTime stamped = QDateTime::fromString(QString::fromStdString(exifText(exif, "Exif.Image.DateTime")),
+                                              QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    QVERIFY(stamped.isValid());
+    stamped.setOffsetFromUtc(offset * 60);
+    QVERIFY2(std::abs(stamped.secsTo(QDateTime::currentDateTimeUtc())) < 300,
+             qPrintable(stamped.toString(Qt::ISODate)));
     for (const Exiv2::Exifdatum &datum : exif)
         QVERIFY2(datum.groupName() != "Thumbnail" && datum.groupName().rfind("Canon", 0) != 0,
                  datum.key().c_str());
