@@ -43,6 +43,8 @@ void IQTilesFrame::initUi()
     m_ui->tileListView->setViewMode(QListView::IconMode);
     m_ui->tileListView->setDragEnabled(false);
     m_ui->tileListView->setIconSize(QSize(120, 120));
+    // A bracket's names differ at their end ("..._exp_3.jpg"): keep that part in sight.
+    m_ui->tileListView->setTextElideMode(Qt::ElideMiddle);
     m_ui->tileListView->setStyleSheet(QStringLiteral(
         "QListWidget::Item{padding-top:0px; padding-bottom:0px; }QListWidget::Item:hover{background:skyblue; "
         "}QListWidget::item:selected:!active{border-width:2px; background:skyblue; }"));

@@ -98,6 +98,7 @@ private slots:
     void removalCancelsQueuedReadsAndKeepsLaterTilesRight();
     void controlsAtStart();
     void tilesFlowWithThePageWidth();
+    void longNamesKeepTheirEnds();
     void buttonsFollowTheSelection();
     void nextHandsSelectionToEngineInRowOrder();
     void addPhotosRemembersTheFolder();
@@ -355,6 +356,35 @@ void TestPhotoSetPage::tilesFlowWithThePageWidth()
     for (int row = 0; row <= last; ++row)
         QVERIFY(tile(row).right() < list->viewport()->width()); // no sideways scrolling
     QVERIFY(frame.readerPool()->waitForDone(10000));
+}
+
+// Two photos of one bracket with long names that differ only at the end, and the same picture:
+// their tiles must not look the same, so the names are cut in the middle, not at the end.
+void TestPhotoSetPage::longNamesKeepTheirEnds()
+{
+    const QString stem = m_dir.filePath("a_long_bracket_name_from_the_camera_exposure_");
+    const QStringList photos{writeImage(stem + "1.png", QSize(64, 48), Qt::darkCyan),
+                             writeImage(stem + "2.png", QSize(64, 48), Qt::darkCyan)};
+    QVERIFY(!photos.contains(QString()));
+    IQTilesFrame frame;
+    frame.resize(900, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.addFiles(photos);
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+    QListWidget *list = tileList(&frame);
+    QCOMPARE(list->count(), 2);
+    QCoreApplication::processEvents();
+    const QRect first = list->visualItemRect(list->item(0));
+    const QRect second = list->visualItemRect(list->item(1));
+    QCOMPARE(first.size(), second.size());
+    // The caption under the icon, as drawn.
+    const int iconBottom = list->iconSize().height();
+    const QRect caption(0, iconBottom, first.width(), first.height() - iconBottom);
+    const QImage a = list->viewport()->grab(caption.translated(first.topLeft())).toImage();
+    const QImage b = list->viewport()->grab(caption.translated(second.topLeft())).toImage();
+    QVERIFY(!a.isNull() && a.size() == b.size());
+    QVERIFY2(a != b, "the two tiles' names look the same");
 }
 
 void TestPhotoSetPage::buttonsFollowTheSelection()
