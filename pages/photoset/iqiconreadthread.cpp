@@ -1,7 +1,7 @@
 #include "iqiconreadthread.h"
 
 #include "imagereading.h"
-#include "iqexifrecord.h"
+#include "photoexposure.h"
 
 #include <QFile>
 #include <QImage>
@@ -37,14 +37,9 @@ void IQIconReadThread::run()
 
 double IQIconReadThread::exposureTimeOf(const QString &path)
 {
-    // As the engine reads it: the project's EXIF reader on a regular file.
-    QFile file(path);
-    if (!openRegularFile(file))
-        return 0.0;
-    IQExifRecord record;
-    if (record.parseJpegFile(file) != IQExifRecord::Success)
-        return 0.0;
-    return record.exposureTime() > 0.0 ? record.exposureTime() : 0.0;
+    // As the engine reads it (JPEG, TIFF, camera RAW), only from a regular file.
+    const PhotoExposure exposure = readPhotoExposure(path);
+    return exposure.hasTime() && exposure.time > 0.0 ? exposure.time : 0.0;
 }
 
 void IQIconReadThread::read()

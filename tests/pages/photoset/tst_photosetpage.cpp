@@ -511,8 +511,9 @@ void TestPhotoSetPage::tilesShowExposureTimes()
     QCOMPARE(list->item(1)->text(), QStringLiteral("stack_room_exp_6.jpg\n1/4000 s"));
     QCOMPARE(list->item(2)->text(), QStringLiteral("photo0.png\n") + IQFileBrowserFrame::exposureText(0));
     QCOMPARE(list->item(1)->data(IQFileBrowserFrame::ExposureRole).toDouble(), 1.0 / 4000);
-    // The engine reads the same times from the same files.
+    // The engine reads the same times from the same files, camera RAW files included.
     QCOMPARE(IQIconReadThread::exposureTimeOf(longest), 2.0);
+    QCOMPARE(IQIconReadThread::exposureTimeOf(testDataPath("raw/nikon_d7100_preview_only.nef")), 10.0 / 300);
 
     frame.resize(700, 400);
     frame.show();
