@@ -204,26 +204,36 @@ void TestBatch::grouping_data()
 
     // The same time with another bias is another exposure (a camera that brackets by ISO); the same
     // time and bias is a repeat.
-    BatchPhoto biasA = shot("1.jpg", 0.0, 0.01), biasB = shot("2.jpg", 0.3, 0.01),
-               biasC = shot("3.jpg", 0.6, 0.01);
-    biasA.hasBias = biasB.hasBias = biasC.hasBias = true;
-    biasA.bias = 0.0;
-    biasB.bias = -2.0;
-    biasC.bias = 0.0;
+    QVector<BatchPhoto> biased;
+    const double biases[6] = {0.0, -2.0, 2.0, 0.0, -2.0, 2.0};
+    for (int i = 0; i < 6; ++i) {
+        BatchPhoto photo = shot(QString("%1.jpg").arg(i + 1), 0.3 * i, 0.01);
+        photo.hasBias = true;
+        photo.bias = biases[i];
+        biased << photo;
+    }
     QTest::newRow("bias tells exposures apart")
-        << QVector<BatchPhoto>{biasA, biasB, biasC} << 0 << "a/1.jpg a/2.jpg"
-        << "a/3.jpg";
+        << biased << 0 << "a/1.jpg a/2.jpg a/3.jpg | a/4.jpg a/5.jpg a/6.jpg"
+        << "";
 
     // Without a capture time: file-name order, one group unless an exposure repeats; after the timed ones.
-    QTest::newRow("no EXIF") << QVector<BatchPhoto>{untimed("c.png"), untimed("a.png"), untimed("b.png"),
-                                                    shot("t1.jpg", 0, 0.1), shot("t2.jpg", 0.5, 0.2)}
-                             << 0 << "a/t1.jpg a/t2.jpg | a/a.png a/b.png a/c.png"
+    QTest::newRow("no EXIF") << QVector<BatchPhoto>{untimed("c.png"),         untimed("a.png"),
+                                                    untimed("b.png"),         shot("t1.jpg", 0, 0.1),
+                                                    shot("t2.jpg", 0.5, 0.2), shot("t3.jpg", 0.9, 0.4)}
+                             << 0 << "a/t1.jpg a/t2.jpg a/t3.jpg | a/a.png a/b.png a/c.png"
                              << "";
     QTest::newRow("no time, exposures repeat")
-        << QVector<BatchPhoto>{untimed("1.png", 0.5), untimed("2.png", 0.125), untimed("3.png", 0.5),
-                               untimed("4.png", 0.125)}
-        << 0 << "a/1.png a/2.png | a/3.png a/4.png"
+        << QVector<BatchPhoto>{untimed("1.png", 0.5), untimed("2.png", 0.125), untimed("3.png", 2.0),
+                               untimed("4.png", 0.5), untimed("5.png", 0.125), untimed("6.png", 2.0)}
+        << 0 << "a/1.png a/2.png a/3.png | a/4.png a/5.png a/6.png"
         << "";
+    // A group smaller than a merge takes is reported and never planned: its merge could only fail,
+    // and a run again would never finish it.
+    QTest::newRow("two-photo group skipped")
+        << QVector<BatchPhoto>{shot("1.jpg", 0, 0.01), shot("2.jpg", 0.4, 0.04), shot("3.jpg", 30, 0.01),
+                               shot("4.jpg", 30.3, 0.04), shot("5.jpg", 30.6, 0.0025)}
+        << 0 << "a/3.jpg a/4.jpg a/5.jpg"
+        << "a/1.jpg a/2.jpg";
 
     QTest::newRow("lone photo skipped")
         << QVector<BatchPhoto>{shot("1.jpg", 0, 0.01), shot("2.jpg", 0.4, 0.04), shot("3.jpg", 0.8, 0.0025),
@@ -239,14 +249,14 @@ void TestBatch::grouping_data()
         << 0 << "cam1/y1.jpg cam1/y2.jpg cam1/y3.jpg | cam2/x1.jpg cam2/x2.jpg cam2/x3.jpg"
         << "";
 
-    // --group N ignores times and exposures: name order per folder; a remainder of one is skipped.
+    // --group N ignores times and exposures: name order per folder; a remainder under three is skipped.
     QTest::newRow("group 3") << QVector<BatchPhoto>{shot("g.jpg", 1, 0.1),    untimed("a.jpg"),
                                                     shot("c.jpg", 50, 0.1),   shot("b.jpg", 9, 0.1),
                                                     shot("e.jpg", 3, 0.1),    untimed("d.jpg"),
                                                     untimed("f.jpg"),         untimed("z.jpg", 0, "/b"),
                                                     untimed("y.jpg", 0, "/b")}
-                             << 3 << "a/a.jpg a/b.jpg a/c.jpg | a/d.jpg a/e.jpg a/f.jpg | b/y.jpg b/z.jpg"
-                             << "a/g.jpg";
+                             << 3 << "a/a.jpg a/b.jpg a/c.jpg | a/d.jpg a/e.jpg a/f.jpg"
+                             << "a/g.jpg | b/y.jpg b/z.jpg";
 }
 
 void TestBatch::grouping()
@@ -433,7 +443,7 @@ void TestBatch::planFromSamplePhotos()
         brackets << names.join(' ');
     }
     QCOMPARE(brackets, plan);
-    QCOMPARE(run.err.count("a group of fewer than two photos"), skipped);
+    QCOMPARE(run.err.count("a group of fewer than three photos"), skipped);
 }
 
 void TestBatch::batchMatchesMergeCalls()
@@ -573,8 +583,13 @@ void TestBatch::failuresAndUsage_data()
                             << "--format takes jpg, png or bmp";
     QTest::newRow("jobs") << QStringList{"--jobs", "0"} << false << 2 << "--jobs takes auto or a number";
     QTest::newRow("group") << QStringList{"--group", "1"} << false << 2 << "--group takes auto or a number";
+    QTest::newRow("group of two") << QStringList{"--group", "2"} << false << 2
+                                  << "--group takes auto or a number of 3";
     QTest::newRow("shard") << QStringList{"--shard", "2/2"} << false << 2 << "--shard takes K/N";
     QTest::newRow("gap") << QStringList{"--gap", "soon"} << false << 2 << "--gap takes seconds";
+    for (const char *endless : {"inf", "nan", "1e400"})
+        QTest::newRow(qPrintable(QString("gap %1").arg(endless)))
+            << QStringList{"--gap", endless} << false << 2 << "--gap takes seconds";
     QTest::newRow("look value, as adjust says")
         << QStringList{"--contrast", "500"} << false << 2 << "batch: --contrast takes a whole number";
     QTest::newRow("quality as merge takes it") << QStringList{"--quality", "0"} << false << 2

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -165,19 +166,19 @@ qint64 largestEstimate(const QVector<BatchBracket> &brackets)
 int runBatch(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        tr("Groups photos into brackets by their EXIF data and merges each bracket exactly as \"merge\" "
-           "does, in a child run of this tool, several at once. The picture of each bracket is "
-           "<first photo's base name>_HDR.<format>.\n"
-           "Grouping (auto): by capture time within each folder; a new bracket starts after a gap longer "
-           "than --gap seconds or where a photo repeats the exposure time (and bias) of the bracket's "
-           "first photo. Photos without a capture time follow in file-name order, split at exposure "
-           "repeats only. Groups of fewer than two photos are reported and skipped.\n"
-           "A bracket whose picture is newer than all its photos is skipped (--force redoes it).\n"
-           "--jobs auto runs min(cores, available memory x 0.8 / estimate) brackets at once; the "
-           "estimate of a bracket is pixels x (photos x 6 + 18) bytes (3 photos of 24 megapixels: "
-           "about 860 MB).\n"
-           "Exit codes: 0 every bracket merged or already done, 2 wrong usage, 6 some brackets failed."));
+    parser.setApplicationDescription(tr(
+        "Groups photos into brackets by their EXIF data and merges each bracket exactly as \"merge\" "
+        "does, in a child run of this tool, several at once. The picture of each bracket is "
+        "<first photo's base name>_HDR.<format>.\n"
+        "Grouping (auto): by capture time within each folder; a new bracket starts after a gap longer "
+        "than --gap seconds or where a photo repeats the exposure time (and bias) of the bracket's "
+        "first photo. Photos without a capture time follow in file-name order, split at exposure "
+        "repeats only. Groups of fewer than three photos (the fewest merge takes) are reported and skipped.\n"
+        "A bracket whose picture is newer than all its photos is skipped (--force redoes it).\n"
+        "--jobs auto runs min(cores, available memory x 0.8 / estimate) brackets at once; the "
+        "estimate of a bracket is pixels x (photos x 6 + 18) bytes (3 photos of 24 megapixels: "
+        "about 860 MB).\n"
+        "Exit codes: 0 every bracket merged or already done, 2 wrong usage, 6 some brackets failed."));
     const QCommandLineOption helpOption({"h", "help"}, tr("Displays help on this command."));
     const QCommandLineOption groupOption(
         "group", tr("auto (by capture time, the default) or N: every N photos of a folder in name order."),
@@ -234,14 +235,14 @@ int runBatch(const QStringList &arguments)
     if (parser.value(groupOption) != QLatin1String("auto")) {
         bool ok = false;
         groupSize = parser.value(groupOption).toInt(&ok);
-        if (!ok || groupSize < 2)
+        if (!ok || groupSize < MinBracketPhotos)
             return usageError(
                 "batch", parser,
-                tr("--group takes auto or a number of 2 or more, not \"%1\"").arg(parser.value(groupOption)));
+                tr("--group takes auto or a number of 3 or more, not \"%1\"").arg(parser.value(groupOption)));
     }
     bool gapOk = false;
     const double gap = parser.value(gapOption).toDouble(&gapOk);
-    if (!gapOk || gap < 0)
+    if (!gapOk || !std::isfinite(gap) || gap < 0)
         return usageError("batch", parser,
                           tr("--gap takes seconds, not \"%1\"").arg(parser.value(gapOption)));
     const QString format = parser.value(formatOption).toLower();
@@ -316,7 +317,7 @@ int runBatch(const QStringList &arguments)
         photos.append(readPhoto(path));
     const BatchGrouping grouping = groupPhotos(photos, groupSize, gap);
     for (const QStringList &group : grouping.skipped)
-        printError(tr("batch: skipped %1: a group of fewer than two photos").arg(group.join(", ")));
+        printError(tr("batch: skipped %1: a group of fewer than three photos").arg(group.join(", ")));
     const QVector<BatchBracket> plan = shardOf(
         planBrackets(grouping.brackets, outputDir, format, parser.isSet(radianceOption)), shardK, shardN);
 

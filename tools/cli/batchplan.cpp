@@ -89,7 +89,7 @@ BatchGrouping groupPhotos(const QVector<BatchPhoto> &photos, int groupSize, doub
 
     BatchGrouping grouping;
     for (const QStringList &group : groups)
-        (group.size() >= 2 ? grouping.brackets : grouping.skipped).append(group);
+        (group.size() >= MinBracketPhotos ? grouping.brackets : grouping.skipped).append(group);
     return grouping;
 }
 

@@ -22,10 +22,14 @@ struct BatchPhoto
     double bias = 0.0; // EV
 };
 
+// The fewest photos a merge takes: smaller groups are never planned, since their merge could
+// only fail and a run again would never finish them.
+constexpr int MinBracketPhotos = 3;
+
 struct BatchGrouping
 {
-    QList<QStringList> brackets; // two or more photos each, in merge order
-    QList<QStringList> skipped;  // groups of fewer than two photos
+    QList<QStringList> brackets; // MinBracketPhotos or more photos each, in merge order
+    QList<QStringList> skipped;  // smaller groups
 };
 
 // groupSize 0: by capture time. Within a sequence, photos with a time are sorted by it (ties by
