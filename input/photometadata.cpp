@@ -94,6 +94,18 @@ double exposureTimeOf(const QString &photo)
     return exposure.hasTime() && exposure.time > 0.0 ? exposure.time : 0.0;
 }
 
+// An entry of type UNDEFINED from its bytes written as decimal numbers ("48 50 51 49").
+void setUndefined(Exiv2::ExifData &exif, const char *key, const char *bytes)
+{
+    Exiv2::Value::AutoPtr value = Exiv2::Value::create(Exiv2::undefined);
+    value->read(bytes);
+    const Exiv2::ExifKey exifKey(key);
+    const auto existing = exif.findKey(exifKey);
+    if (existing != exif.end())
+        exif.erase(existing);
+    exif.add(exifKey, value.get());
+}
+
 bool isDroppedXmp(const std::string &key)
 {
     return std::any_of(std::begin(droppedXmpPrefixes), std::end(droppedXmpPrefixes),
@@ -189,6 +201,21 @@ QString embedPhotoMetadata(QByteArray &encoded, const QString &sourcePhoto, QSiz
             exif["Exif.Photo.OffsetTime"] = QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+',
                                                               std::abs(offset) / 60, std::abs(offset) % 60)
                                                 .toStdString();
+        }
+        // What an EXIF reader must find in every picture, whatever the photo carried.
+        setUndefined(exif, "Exif.Photo.ExifVersion", "48 50 51 49");     // "0231": with OffsetTime
+        setUndefined(exif, "Exif.Photo.FlashpixVersion", "48 49 48 48"); // "0100"
+        exif["Exif.Image.XResolution"] = Exiv2::URational(72, 1);
+        exif["Exif.Image.YResolution"] = Exiv2::URational(72, 1);
+        exif["Exif.Image.ResolutionUnit"] = uint16_t(2); // inches
+        if (type == Exiv2::ImageType::jpeg) {
+            exif["Exif.Image.YCbCrPositioning"] = uint16_t(1);                   // centred
+            setUndefined(exif, "Exif.Photo.ComponentsConfiguration", "1 2 3 0"); // Y, Cb, Cr
+        }
+        if (exif.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace")) == exif.end()) {
+            const bool wide = !iccProfile.isEmpty() &&
+                              QColorSpace::fromIccProfile(iccProfile) != QColorSpace(QColorSpace::SRgb);
+            exif["Exif.Photo.ColorSpace"] = uint16_t(wide ? 0xFFFF : 1);
         }
         // Pixels brought to sRGB (photos of different profiles) are sRGB whatever the photo said.
         if (!iccProfile.isEmpty() &&

@@ -14,4 +14,4 @@ apt-get install -y -q --no-install-recommends \
     libopencv-features2d-dev libopencv-calib3d-dev \
     libraw-dev libyuv-dev libexiv2-dev \
     xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-liberation \
-    parallel
+    parallel libimage-exiftool-perl

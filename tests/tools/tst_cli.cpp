@@ -214,6 +214,7 @@ private slots:
     void adjustRefusesWrongUsage_data();
     void adjustRefusesWrongUsage();
     void picturesCarryMetadataAndQuality();
+    void picturesPassExifValidation();
 
 private:
     QDir m_testData;
@@ -978,6 +979,34 @@ void TestCli::picturesCarryMetadataAndQuality()
         const Run run = runTool(QStringList{"merge", "--quality", bad} + ghost, dir.path());
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains("--quality takes a whole number from 1 to 100"), qPrintable(run.err));
+    }
+}
+
+// Every EXIF reader finds what the standard requires in the pictures the tool writes (exiftool's
+// validation: ExifVersion, resolution, YCbCr positioning, components, FlashPix version, colour
+// space), from photos with metadata and from a picture the tool wrote itself.
+void TestCli::picturesPassExifValidation()
+{
+    const QString exiftool = QStandardPaths::findExecutable("exiftool");
+    if (exiftool.isEmpty()) {
+        if (runningInCi())
+            QFAIL("exiftool (Debian package libimage-exiftool-perl) is not installed");
+        QSKIP("needs exiftool (Debian package libimage-exiftool-perl)");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList ghost = bracketFiles(m_testData, "ghost");
+    QCOMPARE(runTool(QStringList{"merge", "-q", "-o", "merged.jpg"} + ghost, dir.path()).exitCode, 0);
+    QCOMPARE(runTool({"adjust", "--contrast", "40", "merged.jpg", "adjusted.jpg"}, dir.path()).exitCode, 0);
+    for (const QString &picture : {"merged.jpg", "adjusted.jpg"}) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(exiftool, {"-validate", "-warning", "-a", "-s", picture});
+        QVERIFY(process.waitForFinished(60000));
+        const QString report = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(
+            report.contains(QRegularExpression("^Validate\\s*: OK$", QRegularExpression::MultilineOption)),
+            qPrintable(picture + ":\n" + report));
     }
 }
 
