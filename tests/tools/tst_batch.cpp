@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <csignal>
 
 Q_DECLARE_METATYPE(QVector<BatchPhoto>)
@@ -111,6 +113,7 @@ private slots:
     void automaticJobs();
     void planFromSamplePhotos_data();
     void planFromSamplePhotos();
+    void onlyRegularFilesArePhotos();
     void batchMatchesMergeCalls();
     void lookAndRadiance();
     void killedRunResumes();
@@ -444,6 +447,25 @@ void TestBatch::planFromSamplePhotos()
     }
     QCOMPARE(brackets, plan);
     QCOMPARE(run.err.count("a group of fewer than three photos"), skipped);
+}
+
+// A link to a device (or a named pipe) in a folder is no photo: reading it would never end.
+void TestBatch::onlyRegularFilesArePhotos()
+{
+    TVX_REQUIRE_TESTDATA("brackets/ghost");
+    const QDir dir(m_work.filePath("devices"));
+    QVERIFY(dir.mkpath("."));
+    for (const QString &photo :
+         QDir(testDataPath("brackets/ghost")).entryList({"*.JPG"}, QDir::Files, QDir::Name))
+        QVERIFY(QFile::copy(testDataPath("brackets/ghost/" + photo), dir.filePath(photo)));
+    QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.jpg")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.jpg")).constData(), 0644), 0);
+
+    const Run run = runTool({"batch", "--plan", "--group", "3", dir.path()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.count('\n'), 1);
+    QVERIFY2(!run.out.contains("zero.jpg") && !run.out.contains("pipe.jpg"), qPrintable(run.out));
+    QVERIFY2(!run.err.contains("skipped"), qPrintable(run.err));
 }
 
 void TestBatch::batchMatchesMergeCalls()

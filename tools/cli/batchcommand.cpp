@@ -86,7 +86,9 @@ QStringList collectPhotos(const QStringList &inputs, QString *error)
         if (info.isDir()) {
             const QDir dir(input);
             for (const QFileInfo &entry : dir.entryInfoList(QDir::Files, QDir::Name)) {
-                if (readableSuffixes().contains(entry.suffix().toLower()) && !isOwnOutput(entry))
+                // A link to a device or a pipe is listed too: regular files only.
+                if (entry.isFile() && readableSuffixes().contains(entry.suffix().toLower()) &&
+                    !isOwnOutput(entry))
                     add(QDir::cleanPath(dir.filePath(entry.fileName())));
             }
         } else if (info.isFile()) {
@@ -176,8 +178,8 @@ int runBatch(const QStringList &arguments)
         "repeats only. Groups of fewer than three photos (the fewest merge takes) are reported and skipped.\n"
         "A bracket whose picture is newer than all its photos is skipped (--force redoes it).\n"
         "--jobs auto runs min(cores, available memory x 0.8 / estimate) brackets at once; the "
-        "estimate of a bracket is pixels x (photos x 6 + 18) bytes (3 photos of 24 megapixels: "
-        "about 860 MB).\n"
+        "estimate of a bracket is the merge's own, pixels x (photos x 6 + 30) bytes (3 photos of 24 "
+        "megapixels: about 1,150 MB).\n"
         "Exit codes: 0 every bracket merged or already done, 2 wrong usage, 6 some brackets failed."));
     const QCommandLineOption helpOption({"h", "help"}, tr("Displays help on this command."));
     const QCommandLineOption groupOption(
