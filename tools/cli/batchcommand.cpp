@@ -334,8 +334,8 @@ int runBatch(const QStringList &arguments)
         if (parser.isSet(forceOption) || !isDone(bracket))
             todo.append(bracket);
     }
-    if (jobs == 0)
-        jobs = automaticJobs(usableCores(), availableMemory(), largestEstimate(todo));
+    // A number given is a most: no more brackets at once than the memory holds, as with auto.
+    jobs = automaticJobs(jobs == 0 ? usableCores() : jobs, availableMemory(), largestEstimate(todo));
 
     return runBrackets(todo, plan.size() - todo.size(), jobs, mergeOptions, look);
 }
