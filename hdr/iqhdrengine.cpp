@@ -14,13 +14,11 @@
 #include "tonemapreinhard.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <future>
-#include <set>
 
 namespace {
 

@@ -7,21 +7,15 @@ namespace {
 constexpr int D8 = PhotoFormat::Depth8;
 constexpr int D16 = PhotoFormat::Depth16;
 
-// suffix, description, readable, raw, written depths, Save As, batch --format, metadata, quality
+// suffix, readable, raw, written depths, batch --format, metadata, JPEG quality
 const std::vector<PhotoFormat> Formats = {
-    {"jpg", "JPEG", true, false, D8, true, true, true, true},
-    {"jpeg", "JPEG", true, false, D8, true, false, true, true},
-    {"png", "PNG", true, false, D8 | D16, true, true, true, false},
-    {"tif", "TIFF", true, false, D8 | D16, false, false, false, false},
-    {"tiff", "TIFF", true, false, D8 | D16, false, false, false, false},
-    {"bmp", "BMP", false, false, D8, true, true, false, false},
-    {"cr2", "camera RAW", true, true, 0, false, false, false, false},
-    {"crw", "camera RAW", true, true, 0, false, false, false, false},
-    {"nef", "camera RAW", true, true, 0, false, false, false, false},
-    {"dng", "camera RAW", true, true, 0, false, false, false, false},
-    {"arw", "camera RAW", true, true, 0, false, false, false, false},
-    {"sr2", "camera RAW", true, true, 0, false, false, false, false},
-    {"srf", "camera RAW", true, true, 0, false, false, false, false},
+    {"jpg", true, false, D8, true, true, true},           {"jpeg", true, false, D8, false, true, true},
+    {"png", true, false, D8 | D16, true, true, false},    {"tif", true, false, D8 | D16, false, false, false},
+    {"tiff", true, false, D8 | D16, false, false, false}, {"bmp", false, false, D8, true, false, false},
+    {"cr2", true, true, 0, false, false, false},          {"crw", true, true, 0, false, false, false},
+    {"nef", true, true, 0, false, false, false},          {"dng", true, true, 0, false, false, false},
+    {"arw", true, true, 0, false, false, false},          {"sr2", true, true, 0, false, false, false},
+    {"srf", true, true, 0, false, false, false},
 };
 
 template <class Keep> QStringList suffixes(Keep keep)

@@ -17,15 +17,13 @@ struct PhotoFormat
         Depth16 = 2
     };
 
-    const char *suffix;      // lower case, no dot
-    const char *description; // "JPEG", "PNG", "TIFF", "BMP" or "camera RAW"
-    bool readable;           // photos of a bracket
-    bool raw;                // decoded by the camera RAW plug-in
-    int writtenDepths;       // Depth8 | Depth16; 0 when never written
-    bool savedByProgram;     // offered by the program's Save As
-    bool batchFormat;        // a choice of batch --format (the suffix of its kind, not every alias)
-    bool carriesMetadata;    // EXIF, XMP and colour profile of the photos go into a written picture
-    bool takesQuality;       // lossy: written at the JPEG quality asked for
+    const char *suffix;   // lower case, no dot
+    bool readable;        // photos of a bracket
+    bool raw;             // decoded by the camera RAW plug-in
+    int writtenDepths;    // Depth8 | Depth16; 0 when never written
+    bool batchFormat;     // a choice of batch --format (the suffix of its kind, not every alias)
+    bool carriesMetadata; // EXIF, XMP and colour profile of the photos go into a written picture
+    bool takesQuality;    // lossy: written at the JPEG quality asked for
 };
 
 const std::vector<PhotoFormat> &photoFormats();

@@ -314,17 +314,17 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
         }
     }
 
+    const PhotoFormat *row = photoFormatOfFile(path);
     QByteArray encoded;
     {
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
-        if (const PhotoFormat *type = photoFormatOfFile(path); type && type->takesQuality)
+        if (row && row->takesQuality)
             writer.setQuality(std::clamp(options.jpegQuality, 1, 100));
         if (!writer.write(picture))
             return writer.errorString();
     }
-    const PhotoFormat *row = photoFormatOfFile(path);
     if (!options.photos.isEmpty() && row && row->carriesMetadata) {
         const QString error = embedPhotoMetadata(encoded, reference, picture.size(), icc, options.stampTime);
         if (!error.isEmpty())

@@ -31,11 +31,6 @@ QString openFilesFilter()
     return filter + QLatin1Char(')');
 }
 
-QStringList openFileSuffixes()
-{
-    return readableSuffixes();
-}
-
 bool isOpenableFile(const QString &path)
 {
     const PhotoFormat *format = photoFormatOfFile(path);

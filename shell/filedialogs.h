@@ -16,8 +16,6 @@ extern const char *const SaveFileFilters;
 // Runs the open dialog; on acceptance files receives the picked paths. Returns the dialog's result.
 int getOpenFiles(QWidget *parent, QStringList &files, const QString &folder, QFileDialog::FileMode mode);
 
-// The suffixes (lower case, no dot) of the photos the open dialog offers.
-QStringList openFileSuffixes();
 // True when the path names a photo type the open dialog offers (by its suffix, in any case).
 bool isOpenableFile(const QString &path);
 
