@@ -169,7 +169,8 @@ void MainWindow::hdrFinished(QImage image, int errorCode)
         m_currentPage = 1;
         page->setSourcePhotos(m_mergePhotos);
         // The light is written from the engine's map as it is at saving time, which the next
-        // merge replaces: the page keeps no copy of a map hundreds of megabytes large.
+        // merge replaces. The page shares the same map for its tone mapping (no copy of a map
+        // hundreds of megabytes large) and lets it go at Startover.
         page->setLightWriter([](const QString &path) {
             IQHDREngine *engine = IQHDREngine::instance();
             if (engine->hdr().empty())
@@ -182,6 +183,7 @@ void MainWindow::hdrFinished(QImage image, int errorCode)
         });
         page->setThumbnail(image);
         page->setImage(image);
+        page->setRadianceMap(IQHDREngine::instance()->hdr(), DefaultToneMapping);
         return;
     }
     QMessageBox::information(this, QGuiApplication::applicationDisplayName(), mergeErrorText(errorCode),

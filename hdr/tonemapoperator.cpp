@@ -7,6 +7,25 @@ ToneMapOperator::ToneMapOperator(QString id, QString name, QVector<ToneMapParame
 {
 }
 
+namespace {
+
+QByteArray catalogueKey(const char *prefix, const QString &name)
+{
+    return QByteArray(prefix) + name.toUpper().replace(QLatin1Char('-'), QLatin1Char('_')).toLatin1();
+}
+
+} // namespace
+
+QByteArray ToneMapParameter::textKey() const
+{
+    return catalogueKey("IDS_TM_", key);
+}
+
+QByteArray ToneMapOperator::textKey() const
+{
+    return catalogueKey("IDS_TM_OPERATOR_", m_id);
+}
+
 int ToneMapOperator::parameterIndex(const QString &key) const
 {
     for (int i = 0; i < m_parameters.size(); ++i) {

@@ -1,6 +1,7 @@
 #ifndef TONEMAPOPERATOR_H
 #define TONEMAPOPERATOR_H
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 #include <opencv2/core.hpp>
@@ -17,6 +18,9 @@ struct ToneMapParameter
 
     // False outside minimum ... maximum, and for not-a-number.
     bool accepts(float value) const { return value >= minimum && value <= maximum; }
+    // The key of the control's name in the program's catalogues: "IDS_TM_" and the key in capitals,
+    // '-' as '_' ("light-adapt": "IDS_TM_LIGHT_ADAPT"). Operators that share a key share its text.
+    QByteArray textKey() const;
 };
 
 // A tone-mapping operator: a 32-bit float B, G, R radiance map (CV_32FC3) into a B, G, R picture
@@ -33,6 +37,9 @@ public:
     // Stable ASCII ("reinhard"): what settings and options store.
     const QString &id() const { return m_id; }
     const QString &name() const { return m_name; }
+    // The key of the operator's name in the program's catalogues: "IDS_TM_OPERATOR_" and the id in
+    // capitals.
+    QByteArray textKey() const;
     const QVector<ToneMapParameter> &parameters() const { return m_parameters; }
     // The position of key in parameters(); -1 when the operator has no such value.
     int parameterIndex(const QString &key) const;

@@ -12,14 +12,23 @@
 #include "qcontinuesslider.h"
 #include "qopenglimagewindow.h"
 #include "runbehinddialog.h"
+#include "tonemapping.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +39,41 @@ void setFilterColour(IQAdjustingParams &params, const QColor &color)
     params.filterRed = qRed(rgb);
     params.filterGreen = qGreen(rgb);
     params.filterBlue = qBlue(rgb);
+}
+
+// A tone-mapping value on its slider: positions 0 ... steps, `step` apart from the minimum. The
+// default and the maximum are exact at their positions, so that a slider moved back gives the
+// picture its default gives.
+int toneSteps(const ToneMapParameter &parameter)
+{
+    return std::max(1, int(std::lround((parameter.maximum - parameter.minimum) / parameter.step)));
+}
+
+int tonePosition(const ToneMapParameter &parameter, float value)
+{
+    return std::clamp(int(std::lround((value - parameter.minimum) / parameter.step)), 0,
+                      toneSteps(parameter));
+}
+
+float toneValue(const ToneMapParameter &parameter, int position)
+{
+    if (position == tonePosition(parameter, parameter.defaultValue))
+        return parameter.defaultValue;
+    if (position >= toneSteps(parameter))
+        return parameter.maximum;
+    const double value = double(parameter.minimum) + position * double(parameter.step);
+    return std::clamp(float(value), parameter.minimum, parameter.maximum);
+}
+
+QString toneValueText(const ToneMapParameter &parameter, float value)
+{
+    const int decimals = parameter.step >= 0.999f ? 0 : parameter.step >= 0.0999f ? 1 : 2;
+    return QLocale().toString(double(value), 'f', decimals);
+}
+
+QString catalogueText(const QByteArray &key)
+{
+    return QCoreApplication::translate("IQAdjustingFrame", key.constData());
 }
 
 } // namespace
@@ -81,6 +125,14 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
             imageWindow()->showPreview(picture, area);
     });
 
+    buildToneMappingGroup();
+    connect(&m_toneRunner, &ToneMapRunner::previewReady, this, [this](QImage picture) {
+        // As the look's previews: a full result cancels those still on their way.
+        if (imageWindow() && m_source)
+            imageWindow()->showPreview(picture, QRect(0, 0, m_source->width(), m_source->height()));
+    });
+    connect(&m_toneRunner, &ToneMapRunner::pictureReady, this, &IQAdjustingFrame::toneMappedPicture);
+
     createImageWindow(m_form->graphicsLayout);
     setZoomSlider(m_form->zoomSlider);
 
@@ -91,6 +143,7 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
 IQAdjustingFrame::~IQAdjustingFrame()
 {
     m_preview.cancel();
+    m_toneRunner.setMap(cv::Mat());
     // Queued runs need nothing from the page (they own what they use); let them finish before
     // the pool goes, their results die with the page.
     m_pool.clear();
@@ -103,6 +156,7 @@ void IQAdjustingFrame::releasePicture()
 {
     m_source.reset();
     m_processor.reset();
+    m_toneRunner.setMap(cv::Mat());
 }
 
 void IQAdjustingFrame::setImage(const QImage &image)
@@ -123,7 +177,194 @@ void IQAdjustingFrame::setImage(const QImage &image)
         m_params = IQAdjustingParams();
     updateControls(m_params);
     updateRestoreButton();
+    // Until setRadianceMap says what the picture was made from, there is nothing to re-make it from.
+    m_toneSettings = m_pictureToneSettings = ToneMapSettings();
+    updateToneControls();
     m_unsaved = true;
+}
+
+void IQAdjustingFrame::setRadianceMap(const cv::Mat &map, const ToneMapSettings &settings)
+{
+    if (!m_processor || map.empty() || map.type() != CV_32FC3 || !settings.isValid() ||
+        map.cols != m_source->width() || map.rows != m_source->height())
+        m_toneRunner.setMap(cv::Mat());
+    else
+        m_toneRunner.setMap(map);
+    m_toneSettings = m_pictureToneSettings = m_toneRunner.hasMap() ? settings : ToneMapSettings();
+    updateToneControls();
+}
+
+void IQAdjustingFrame::buildToneMappingGroup()
+{
+    m_toneGroup = new QWidget(m_form->filmGrainBox);
+    m_toneGroup->setObjectName(QStringLiteral("toneMappingGroup"));
+    auto *layout = new QVBoxLayout(m_toneGroup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto *heading = new QLabel(tr("IDS_TONE_MAPPING"), m_toneGroup);
+    layout->addWidget(heading);
+    m_operatorBox = new QComboBox(m_toneGroup);
+    m_operatorBox->setObjectName(QStringLiteral("toneOperatorBox"));
+    for (const ToneMapOperator *op : toneMapOperators())
+        m_operatorBox->addItem(catalogueText(op->textKey()), op->id());
+    connect(m_operatorBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &IQAdjustingFrame::operatorChosen);
+    layout->addWidget(m_operatorBox);
+    m_toneSliderLayout = new QVBoxLayout;
+    m_toneSliderLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_toneSliderLayout);
+    m_toneResetButn = new QPushButton(tr("IDS_TONE_RESET"), m_toneGroup);
+    m_toneResetButn->setObjectName(QStringLiteral("toneResetButn"));
+    connect(m_toneResetButn, &QPushButton::clicked, this, &IQAdjustingFrame::toneResetClicked);
+    layout->addWidget(m_toneResetButn, 0, Qt::AlignRight);
+    auto *line = new QFrame(m_toneGroup);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setStyleSheet(QStringLiteral("background-color: black;"));
+    layout->addWidget(line);
+    // Above the finishing look: the light becomes a picture before the picture gets its look.
+    m_form->verticalLayout_3->insertWidget(0, m_toneGroup);
+    m_toneGroup->hide();
+}
+
+void IQAdjustingFrame::rebuildToneSliders()
+{
+    delete m_toneSliderPanel;
+    m_toneSliders.clear();
+    m_toneSliderPanel = new QWidget(m_toneGroup);
+    auto *panel = new QVBoxLayout(m_toneSliderPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    const ToneMapOperator *op = m_toneSettings.toneMapOperator();
+    const QVector<ToneMapParameter> parameters = op ? op->parameters() : QVector<ToneMapParameter>();
+    for (int i = 0; i < parameters.size(); ++i) {
+        const ToneMapParameter &parameter = parameters[i];
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QLabel(catalogueText(parameter.textKey()), m_toneSliderPanel));
+        auto *value = new QLabel(m_toneSliderPanel);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(value);
+        panel->addLayout(row);
+        auto *slider = new QContinuesSlider(m_toneSliderPanel);
+        slider->setObjectName(QStringLiteral("toneSlider_") + parameter.key);
+        slider->setRange(0, toneSteps(parameter));
+        slider->installEventFilter(this);
+        connect(slider, &QContinuesSlider::valueChanged, this,
+                [this, i](int position) { toneSliderReleased(i, position); });
+        panel->addWidget(slider);
+        m_toneSliders.append({slider, value});
+    }
+    m_toneSliderLayout->addWidget(m_toneSliderPanel);
+}
+
+void IQAdjustingFrame::updateToneControls()
+{
+    const bool shown = m_toneRunner.hasMap();
+    m_toneGroup->setVisible(shown);
+    const ToneMapOperator *op = m_toneSettings.toneMapOperator();
+    if (!shown || !op)
+        return;
+    const int index = m_operatorBox->findData(op->id());
+    const bool rebuild = m_operatorBox->currentIndex() != index || m_toneSliders.isEmpty();
+    {
+        const QSignalBlocker blocker(m_operatorBox);
+        m_operatorBox->setCurrentIndex(index);
+    }
+    if (rebuild)
+        rebuildToneSliders();
+    for (int i = 0; i < m_toneSliders.size(); ++i) {
+        const ToneMapParameter &parameter = op->parameters()[i];
+        const float value = m_toneSettings.values()[i];
+        m_toneSliders[i].slider->setValue(tonePosition(parameter, value), true);
+        m_toneSliders[i].valueLabel->setText(toneValueText(parameter, value));
+    }
+    m_toneResetButn->setEnabled(m_toneSettings.values() != op->defaultValues());
+}
+
+void IQAdjustingFrame::operatorChosen(int index)
+{
+    const QString id = m_operatorBox->itemData(index).toString();
+    if (!m_toneRunner.hasMap() || id == m_toneSettings.operatorId())
+        return;
+    // Each operator starts from its own defaults: another's values mean nothing to it.
+    m_toneSettings = ToneMapSettings(id);
+    rebuildToneSliders();
+    updateToneControls();
+    changeToneMapping(true);
+}
+
+int IQAdjustingFrame::toneSliderIndex(const QObject *slider) const
+{
+    for (int i = 0; i < m_toneSliders.size(); ++i)
+        if (m_toneSliders[i].slider == slider)
+            return i;
+    return -1;
+}
+
+void IQAdjustingFrame::toneSliderReleased(int index, int position)
+{
+    const ToneMapOperator *op = m_toneSettings.toneMapOperator();
+    if (!op || index < 0 || index >= m_toneSliders.size())
+        return;
+    const ToneMapParameter &parameter = op->parameters()[index];
+    const float value = toneValue(parameter, position);
+    const float current = m_toneSettings.values()[index];
+    m_toneSliders[index].valueLabel->setText(toneValueText(parameter, value));
+    // Dragged back to where it was: the picture shown before the drag returns.
+    if (m_previewing && value == current)
+        endPreview();
+    stopPreviews();
+    if (value == current)
+        return;
+    m_toneSettings.setValue(parameter.key, value);
+    m_toneResetButn->setEnabled(m_toneSettings.values() != op->defaultValues());
+    changeToneMapping(false);
+}
+
+void IQAdjustingFrame::toneResetClicked()
+{
+    const ToneMapSettings defaults(m_toneSettings.operatorId());
+    if (defaults == m_toneSettings)
+        return;
+    m_toneSettings = defaults;
+    updateToneControls();
+    changeToneMapping(true);
+}
+
+void IQAdjustingFrame::changeToneMapping(bool withPreview)
+{
+    if (!m_toneRunner.hasMap())
+        return;
+    if (withPreview)
+        requestTonePreview(m_toneSettings);
+    m_toneRunner.render(m_toneSettings);
+}
+
+void IQAdjustingFrame::requestTonePreview(const ToneMapSettings &settings)
+{
+    QOpenGLImageWindow *window = imageWindow();
+    if (!window)
+        return;
+    m_toneRunner.preview(settings, m_params, window->deviceSize());
+}
+
+void IQAdjustingFrame::toneMappedPicture(const std::shared_ptr<const IQBGRData> &picture,
+                                         const ToneMapSettings &settings)
+{
+    // A picture of values the controls have left behind: the one for their values follows.
+    if (settings != m_toneSettings || !m_processor)
+        return;
+    if (!picture) {
+        // Not made (no memory): the controls go back to what the picture shows.
+        m_toneSettings = m_pictureToneSettings;
+        updateToneControls();
+        endPreview();
+        return;
+    }
+    m_source = picture;
+    m_pictureToneSettings = settings;
+    m_preview.setSource(m_source);
+    // The finishing look goes on top; its result replaces the preview.
+    startAdjusting();
 }
 
 void IQAdjustingFrame::setThumbnail(const QImage &image)
@@ -250,6 +491,7 @@ void IQAdjustingFrame::stopPreviews()
         return;
     m_previewing = false;
     m_preview.cancel();
+    m_toneRunner.cancelPreviews();
     m_heldResult = QImage();
 }
 
@@ -330,6 +572,7 @@ void IQAdjustingFrame::showFullResult(const QImage &picture)
     }
     // Previews still on their way stand for values older than this result.
     m_preview.cancel();
+    m_toneRunner.cancelPreviews();
     updateImage(picture);
 }
 
@@ -350,6 +593,17 @@ void IQAdjustingFrame::sliderMoving(QContinuesSlider *slider)
 {
     if (!m_processor || !m_source || !slider->isSliderDown())
         return;
+    const int toneIndex = toneSliderIndex(slider);
+    if (toneIndex >= 0) {
+        const ToneMapParameter &parameter = m_toneSettings.toneMapOperator()->parameters()[toneIndex];
+        ToneMapSettings moving = m_toneSettings;
+        const float value = toneValue(parameter, slider->value());
+        moving.setValue(parameter.key, value);
+        m_toneSliders[toneIndex].valueLabel->setText(toneValueText(parameter, value));
+        m_previewing = true;
+        requestTonePreview(moving);
+        return;
+    }
     const std::optional<Slider> entry = sliderEntry(slider);
     if (!entry)
         return;

@@ -4,6 +4,8 @@
 #include "iqadjustingparams.h"
 #include "iqadjustingpreview.h"
 #include "iqopenglimageframe.h"
+#include "tonemaprunner.h"
+#include "tonemapsettings.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,8 +19,11 @@
 class IQAdjustingProcessor;
 class IQBGRData;
 class QButtonGroup;
+class QComboBox;
 class QContinuesSlider;
 class QLabel;
+class QPushButton;
+class QVBoxLayout;
 
 namespace Ui {
 class IQAdjustingFrame;
@@ -35,7 +40,16 @@ public:
     explicit IQAdjustingFrame(QWidget *parent = nullptr);
     ~IQAdjustingFrame() override;
 
+    // A new picture, with the default look; it has no radiance map behind it until
+    // setRadianceMap gives one.
     void setImage(const QImage &image);
+    // The merge's radiance map behind the picture setImage gave, and the tone mapping that made
+    // the picture from it: the "Tone mapping" controls then show and re-make the picture from the
+    // map. The map is shared, never written, and let go with the picture (Startover, a new
+    // picture); an empty map hides the controls.
+    void setRadianceMap(const cv::Mat &map, const ToneMapSettings &settings);
+    // What the tone-mapping controls show: the picture's, or the one on its way.
+    const ToneMapSettings &toneMapping() const { return m_toneSettings; }
     void setThumbnail(const QImage &image);
     // The photos the picture was merged from, in the order they were handed to the engine: the
     // saved picture carries their metadata and is named after the first.
@@ -70,7 +84,11 @@ public:
     // Waits until the queued runs are done (their results still arrive as queued signals).
     void waitForRuns() { m_pool.waitForDone(); }
     // The same for the preview runs of a slider being dragged.
-    void waitForPreviews() { m_preview.waitForRuns(); }
+    void waitForPreviews()
+    {
+        m_preview.waitForRuns();
+        m_toneRunner.waitForRuns();
+    }
 
 protected:
     // Follows the sliders' drags, which they report only at the release.
@@ -121,6 +139,21 @@ private:
     void requestPreview(const IQAdjustingParams &params);
     // The picture a full-size run delivered, in the form the view shows as it is.
     void showFullResult(const QImage &picture);
+    // The tone-mapping controls: built once, their sliders again for each operator.
+    void buildToneMappingGroup();
+    void rebuildToneSliders();
+    // The controls set to m_toneSettings, without signals.
+    void updateToneControls();
+    void operatorChosen(int index);
+    void toneSliderReleased(int index, int position);
+    // The tone-mapping slider's index, -1 for another.
+    int toneSliderIndex(const QObject *slider) const;
+    void toneResetClicked();
+    // The picture re-made from the map under m_toneSettings; with a preview first for a change
+    // that no drag has previewed.
+    void changeToneMapping(bool withPreview);
+    void requestTonePreview(const ToneMapSettings &settings);
+    void toneMappedPicture(const std::shared_ptr<const IQBGRData> &picture, const ToneMapSettings &settings);
     // Previews the filter colour under the pointer in the open colour picker.
     void colorPointed(const QColor &color);
     // Ends previewing without a new value: the last full result shows again.
@@ -145,6 +178,22 @@ private:
     // waits for the release (it may stand for the value before the drag).
     bool m_previewing = false;
     QImage m_heldResult;
+
+    ToneMapRunner m_toneRunner;
+    // What the controls show, and what the picture in m_source was made with.
+    ToneMapSettings m_toneSettings;
+    ToneMapSettings m_pictureToneSettings;
+    QWidget *m_toneGroup = nullptr;
+    QComboBox *m_operatorBox = nullptr;
+    QVBoxLayout *m_toneSliderLayout = nullptr;
+    QWidget *m_toneSliderPanel = nullptr;
+    QPushButton *m_toneResetButn = nullptr;
+    struct ToneSlider
+    {
+        QContinuesSlider *slider;
+        QLabel *valueLabel;
+    };
+    QVector<ToneSlider> m_toneSliders; // in the order of the operator's parameters
 };
 
 #endif // IQADJUSTINGFRAME_H

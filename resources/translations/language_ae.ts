@@ -256,6 +256,81 @@
         <extracomment>Question; %1 file name</extracomment>
         <translation>«%1» إحدى الصور التي صُنعت منها هذه الصورة. هل تريد استبدال الصورة الأصلية بالصورة الجديدة؟</translation>
     </message>
+    <message>
+        <source>IDS_TONE_MAPPING</source>
+        <extracomment>Heading of the controls that turn the merged light into a picture</extracomment>
+        <translation>تعيين الدرجات اللونية</translation>
+    </message>
+    <message>
+        <source>IDS_TONE_RESET</source>
+        <extracomment>Button: sets the tone-mapping controls back to the chosen operator's defaults</extracomment>
+        <translation>إعادة تعيين</translation>
+    </message>
+    <message>
+        <source>IDS_TM_OPERATOR_REINHARD</source>
+        <extracomment>Tone-mapping operator: Reinhard's global, photoreceptor-like compression</extracomment>
+        <translation>راينهارد (شامل)</translation>
+    </message>
+    <message>
+        <source>IDS_TM_OPERATOR_LOCAL</source>
+        <extracomment>Tone-mapping operator: compresses the large-scale light and keeps the local detail</extracomment>
+        <translation>تباين موضعي</translation>
+    </message>
+    <message>
+        <source>IDS_TM_OPERATOR_DRAGO</source>
+        <extracomment>Tone-mapping operator: Drago's adaptive logarithmic mapping</extracomment>
+        <translation>دراغو (لوغاريتمي)</translation>
+    </message>
+    <message>
+        <source>IDS_TM_GAMMA</source>
+        <extracomment>Tone-mapping slider: the gamma of the display curve</extracomment>
+        <translation>غاما</translation>
+    </message>
+    <message>
+        <source>IDS_TM_INTENSITY</source>
+        <extracomment>Tone-mapping slider: overall brightness, in stops</extracomment>
+        <translation>الشدة</translation>
+    </message>
+    <message>
+        <source>IDS_TM_LIGHT_ADAPT</source>
+        <extracomment>Tone-mapping slider: how far each pixel adapts to its own light rather than the picture's</extracomment>
+        <translation>التكيف مع الضوء</translation>
+    </message>
+    <message>
+        <source>IDS_TM_COLOR_ADAPT</source>
+        <extracomment>Tone-mapping slider: how far each colour channel adapts on its own</extracomment>
+        <translation>التكيف مع اللون</translation>
+    </message>
+    <message>
+        <source>IDS_TM_STRENGTH</source>
+        <extracomment>Tone-mapping slider: how strongly the large-scale light is compressed</extracomment>
+        <translation>القوة</translation>
+    </message>
+    <message>
+        <source>IDS_TM_DETAIL</source>
+        <extracomment>Tone-mapping slider: how much of the fine detail is kept or raised</extracomment>
+        <translation>التفاصيل</translation>
+    </message>
+    <message>
+        <source>IDS_TM_RADIUS</source>
+        <extracomment>Tone-mapping slider: the size of the smoothing, in percent of the diagonal</extracomment>
+        <translation>نصف القطر</translation>
+    </message>
+    <message>
+        <source>IDS_TM_SATURATION</source>
+        <extracomment>Tone-mapping slider: colour saturation of the tone-mapped picture</extracomment>
+        <translation>التشبع</translation>
+    </message>
+    <message>
+        <source>IDS_TM_BIAS</source>
+        <extracomment>Tone-mapping slider: the bias of the logarithmic curve (lower: brighter shadows)</extracomment>
+        <translation>الانحياز</translation>
+    </message>
+    <message>
+        <source>IDS_TM_EXPOSURE</source>
+        <extracomment>Tone-mapping slider: exposure before mapping, in stops</extracomment>
+        <translation>التعريض</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>

@@ -3,6 +3,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "tonemapping.h"
+
 // The bundle sits in a static library that nothing references by symbol, so the linker keeps it only
 // when it is initialised by name; the macro must be used outside any namespace.
 static void initMessagesResource()
@@ -81,6 +83,21 @@ const Message messages[] = {
      "\u201c%1\u201d is one of the photos this picture was made from. Replace the photo with the picture?"},
     {"IQFileBrowserFrame", "IDS_NO_EXIF_TIME", "no EXIF time"},
     {"IQAdjustingFrame", "IDS_VIGNETTING", "Vignetting"},
+    {"IQAdjustingFrame", "IDS_TONE_MAPPING", "Tone Mapping"},
+    {"IQAdjustingFrame", "IDS_TONE_RESET", "Reset"},
+    {"IQAdjustingFrame", "IDS_TM_OPERATOR_REINHARD", "Reinhard (Global)"},
+    {"IQAdjustingFrame", "IDS_TM_OPERATOR_LOCAL", "Local Contrast"},
+    {"IQAdjustingFrame", "IDS_TM_OPERATOR_DRAGO", "Drago (Logarithmic)"},
+    {"IQAdjustingFrame", "IDS_TM_GAMMA", "Gamma"},
+    {"IQAdjustingFrame", "IDS_TM_INTENSITY", "Intensity"},
+    {"IQAdjustingFrame", "IDS_TM_LIGHT_ADAPT", "Light Adaptation"},
+    {"IQAdjustingFrame", "IDS_TM_COLOR_ADAPT", "Color Adaptation"},
+    {"IQAdjustingFrame", "IDS_TM_STRENGTH", "Strength"},
+    {"IQAdjustingFrame", "IDS_TM_DETAIL", "Detail"},
+    {"IQAdjustingFrame", "IDS_TM_RADIUS", "Radius"},
+    {"IQAdjustingFrame", "IDS_TM_SATURATION", "Saturation"},
+    {"IQAdjustingFrame", "IDS_TM_BIAS", "Bias"},
+    {"IQAdjustingFrame", "IDS_TM_EXPOSURE", "Exposure"},
     {"IQTilesFrame", "IDS_ADD_PHOTOS", "Add Photos"},
     {"IQTilesFrame", "IDS_DAMAGED", "Damaged"},
     {"IQTilesFrame", "IDS_NEXT", "Next"},
@@ -154,6 +171,7 @@ private slots:
     void englishTexts();
     void translatedNotCopied_data();
     void translatedNotCopied();
+    void everyToneMappingControlNamed();
 
 private:
     QTranslator m_english;
@@ -268,6 +286,27 @@ void tst_Catalogues::translatedNotCopied()
     }
     QVERIFY2(keptSentences.isEmpty(), qPrintable(keptSentences.join(QStringLiteral(", "))));
     QVERIFY2(keptWords.size() <= maxKeptEnglishWords, qPrintable(keptWords.join(QStringLiteral(", "))));
+}
+
+void tst_Catalogues::everyToneMappingControlNamed()
+{
+    // The page names each operator and control of the operators' table by its key: a new operator
+    // or value must bring its texts (above, and so in every catalogue).
+    QStringList unnamed;
+    auto listed = [](const QByteArray &key) {
+        for (const Message &message : messages)
+            if (qstrcmp(message.context, "IQAdjustingFrame") == 0 && key == message.key)
+                return true;
+        return false;
+    };
+    for (const ToneMapOperator *op : toneMapOperators()) {
+        if (!listed(op->textKey()))
+            unnamed << QString::fromLatin1(op->textKey());
+        for (const ToneMapParameter &parameter : op->parameters())
+            if (!listed(parameter.textKey()))
+                unnamed << QString::fromLatin1(parameter.textKey());
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(tst_Catalogues)

@@ -4,10 +4,13 @@
 #include "iqadjustingprocessor.h"
 #include "opengldriver.h"
 #include "qcontinuesslider.h"
+#include "qopenglimagewindow.h"
 #include "qtcolorpicker.h"
 #include "sliderhandle.h"
+#include "tonemapping.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +68,29 @@ void addControlRows()
     }
 }
 
+// A radiance map of the test picture's size with five decades of light: a dim room to the left,
+// a bright window to the right, colours of every hue, so that every tone-mapping value matters.
+cv::Mat testMap()
+{
+    const QImage colours = testPicture();
+    cv::Mat map(colours.height(), colours.width(), CV_32FC3);
+    for (int y = 0; y < map.rows; ++y)
+        for (int x = 0; x < map.cols; ++x) {
+            const QColor c = colours.pixelColor(x, y);
+            const float light = std::pow(10.0f, -3.0f + 5.0f * float(x) / float(map.cols - 1));
+            map.at<cv::Vec3f>(y, x) = cv::Vec3f(float(c.blueF()), float(c.greenF()), float(c.redF())) * light;
+        }
+    return map;
+}
+
+// The picture that `settings` make of `map`, with the look `params` on top, as the page shows it.
+QImage toneMapped(const cv::Mat &map, const ToneMapSettings &settings, const IQAdjustingParams &params)
+{
+    const cv::Mat picture = applyToneMapping(map, settings, CV_8U);
+    const QImage bgr(picture.data, picture.cols, picture.rows, int(picture.step), QImage::Format_BGR888);
+    return adjustImage(bgr.copy(), params);
+}
+
 } // namespace
 
 class TestAdjustmentPage : public QObject
@@ -88,6 +114,11 @@ private slots:
     void resultOfAnEarlierPictureIsDropped();
     void changesWithoutAPictureStartNothing();
     void mergedLightIsSavedAsDng();
+    void toneMappingNeedsTheMap();
+    void toneControlsRemakeThePicture_data();
+    void toneControlsRemakeThePicture();
+    void toneDragPreviewsThenShowsTheFullPicture();
+    void toneMappingOfAnEarlierPictureIsDropped();
 
 private:
     template <typename T> T *child(const QString &name) const
@@ -399,6 +430,130 @@ void TestAdjustmentPage::mergedLightIsSavedAsDng()
     });
     QCOMPARE(m_page->saveImage(), 0);
     QVERIFY(m_page->isUnsaved());
+}
+
+// The tone-mapping controls exist only where there is light to re-map: a picture from a file has
+// none; a picture from a merge shows the operators of the table with the values that made it.
+void TestAdjustmentPage::toneMappingNeedsTheMap()
+{
+    auto *group = child<QWidget>("toneMappingGroup");
+    QVERIFY(!group->isVisible());
+    // A map of another size is not the picture's.
+    m_page->setRadianceMap(cv::Mat(10, 10, CV_32FC3, cv::Scalar::all(1.0)), DefaultToneMapping);
+    QVERIFY(!group->isVisible());
+
+    m_page->setRadianceMap(testMap(), DefaultToneMapping);
+    QVERIFY(group->isVisible());
+    auto *operators = child<QComboBox>("toneOperatorBox");
+    QCOMPARE(operators->count(), int(toneMapOperators().size()));
+    for (int i = 0; i < operators->count(); ++i) {
+        QCOMPARE(operators->itemData(i).toString(), toneMapOperators()[size_t(i)]->id());
+        // Named through the catalogue (none is installed here, so the key shows).
+        QCOMPARE(operators->itemText(i), QString::fromLatin1(toneMapOperators()[size_t(i)]->textKey()));
+    }
+    QCOMPARE(operators->currentData().toString(), DefaultToneMapping.operatorId());
+    for (const ToneMapParameter &parameter : DefaultToneMapping.toneMapOperator()->parameters())
+        child<QContinuesSlider>(QStringLiteral("toneSlider_") + parameter.key);
+    QVERIFY(!child<QPushButton>("toneResetButn")->isEnabled());
+    QCOMPARE(m_page->toneMapping(), DefaultToneMapping);
+
+    // The next picture has no map until one is given, and its controls go.
+    m_page->setImage(m_picture);
+    QVERIFY(!group->isVisible());
+}
+
+void TestAdjustmentPage::toneControlsRemakeThePicture_data()
+{
+    QTest::addColumn<QString>("operatorId");
+    for (const ToneMapOperator *op : toneMapOperators())
+        QTest::newRow(qPrintable(op->id())) << op->id();
+}
+
+// Each operator chosen, each of its sliders moved, then Reset: the page shows what the operator
+// makes of the map with those values, the finishing look on top.
+void TestAdjustmentPage::toneControlsRemakeThePicture()
+{
+    QFETCH(QString, operatorId);
+    const cv::Mat map = testMap();
+    m_page->setImage(toneMapped(map, DefaultToneMapping, IQAdjustingParams()));
+    m_page->setRadianceMap(map, DefaultToneMapping);
+    // A look first: it stays on top of every re-mapped picture.
+    child<QContinuesSlider>("contrastSlider")->setValue(30);
+    settle();
+    const IQAdjustingParams look = m_page->params();
+
+    auto *operators = child<QComboBox>("toneOperatorBox");
+    operators->setCurrentIndex(operators->findData(operatorId));
+    const ToneMapSettings defaults(operatorId);
+    QCOMPARE(m_page->toneMapping(), defaults);
+    QTRY_COMPARE(shown(), toneMapped(map, defaults, look));
+
+    QImage previous = shown();
+    for (const ToneMapParameter &parameter : defaults.toneMapOperator()->parameters()) {
+        auto *slider = child<QContinuesSlider>(QStringLiteral("toneSlider_") + parameter.key);
+        // Towards whichever end is further from the default.
+        const bool up = slider->value() - slider->minimum() < slider->maximum() - slider->value();
+        dragHandle(slider, (up ? 1 : -1) * slider->width() / 3);
+        const float value = m_page->toneMapping().value(parameter.key);
+        QVERIFY2(up ? value > parameter.defaultValue : value < parameter.defaultValue,
+                 qPrintable(parameter.key));
+        QVERIFY(parameter.accepts(value));
+        QVERIFY(child<QPushButton>("toneResetButn")->isEnabled());
+        QTRY_COMPARE(shown(), toneMapped(map, m_page->toneMapping(), look));
+        QVERIFY2(shown() != previous, qPrintable(parameter.key)); // every control changes the picture
+        previous = shown();
+        QCOMPARE(m_page->params(), look);
+    }
+
+    QTest::mouseClick(child<QPushButton>("toneResetButn"), Qt::LeftButton);
+    QCOMPARE(m_page->toneMapping(), defaults);
+    QVERIFY(!child<QPushButton>("toneResetButn")->isEnabled());
+    QTRY_COMPARE(shown(), toneMapped(map, defaults, look));
+}
+
+// While a tone-mapping slider is held, the view shows a reduced preview of the new mapping; the
+// release brings the full-size picture and ends the preview.
+void TestAdjustmentPage::toneDragPreviewsThenShowsTheFullPicture()
+{
+    const cv::Mat map = testMap();
+    m_page->setImage(toneMapped(map, DefaultToneMapping, IQAdjustingParams()));
+    m_page->setRadianceMap(map, DefaultToneMapping);
+    QOpenGLImageWindow *window = m_page->imageWindow();
+    QVERIFY(window);
+    auto *slider = child<QContinuesSlider>(QStringLiteral("toneSlider_intensity"));
+    const QPoint from = sliderHandleRect(slider).center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(slider->width() / 4, 0), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    QTRY_VERIFY(window->hasPreview());
+    QCOMPARE(m_page->toneMapping(), DefaultToneMapping); // nothing settled while held
+    const QImage before = shown();
+
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(slider->width() / 4, 0));
+    QVERIFY(m_page->toneMapping() != DefaultToneMapping);
+    QTRY_COMPARE(shown(), toneMapped(map, m_page->toneMapping(), IQAdjustingParams()));
+    QVERIFY(shown() != before);
+    QTRY_VERIFY(!window->hasPreview());
+}
+
+// A tone mapping still on its way when the next picture comes must not replace it.
+void TestAdjustmentPage::toneMappingOfAnEarlierPictureIsDropped()
+{
+    const cv::Mat map = testMap();
+    m_page->setImage(toneMapped(map, DefaultToneMapping, IQAdjustingParams()));
+    m_page->setRadianceMap(map, DefaultToneMapping);
+    auto *operators = child<QComboBox>("toneOperatorBox");
+    operators->setCurrentIndex(operators->findData(QStringLiteral("local")));
+    m_page->waitForPreviews(); // done, its result waiting in the event queue
+    QImage second(m_picture.size(), QImage::Format_RGB32);
+    second.fill(QColor(30, 90, 150));
+    m_page->setImage(second);
+    settle();
+    QTest::qWait(50);
+    settle();
+    QCOMPARE(shown(), rgb(second));
+    QVERIFY(!m_page->imageWindow()->hasPreview());
 }
 
 QTEST_MAIN(TestAdjustmentPage)
