@@ -145,6 +145,8 @@ void MainWindow::startMerge(QFrame *frame)
         dialog.setText(tr("IDS_CANCELLING"));
     });
 
+    // The photographer may choose exposure fusion on the adjustment page: it blends the photos.
+    engine->setKeepFrames(true);
     auto *worker = new IQHDRThread(engine, DefaultToneMapping);
     connect(worker, &IQHDRThread::threadFinished, this, &MainWindow::hdrFinished);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
@@ -169,8 +171,8 @@ void MainWindow::hdrFinished(QImage image, int errorCode)
         m_currentPage = 1;
         page->setSourcePhotos(m_mergePhotos);
         // The light is written from the engine's map as it is at saving time, which the next
-        // merge replaces. The page shares the same map for its tone mapping (no copy of a map
-        // hundreds of megabytes large) and lets it go at Startover.
+        // merge replaces. The page shares the same map and aligned photos for its tone mapping (no
+        // copy of a map hundreds of megabytes large) and lets them go at Startover.
         page->setLightWriter([](const QString &path) {
             IQHDREngine *engine = IQHDREngine::instance();
             if (engine->hdr().empty())
@@ -183,7 +185,7 @@ void MainWindow::hdrFinished(QImage image, int errorCode)
         });
         page->setThumbnail(image);
         page->setImage(image);
-        page->setRadianceMap(IQHDREngine::instance()->hdr(), DefaultToneMapping);
+        page->setToneMapSource(IQHDREngine::instance()->toneMapSource(), DefaultToneMapping);
         return;
     }
     QMessageBox::information(this, QGuiApplication::applicationDisplayName(), mergeErrorText(errorCode),

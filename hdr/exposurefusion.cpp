@@ -717,3 +717,38 @@ cv::Mat fuseExposures(const std::vector<cv::Mat> &frames, const FusionWeights &w
         return cv::Mat();
     }
 }
+
+namespace {
+
+// Exposure fusion as one of the program's tone mappings: the same choice, controls and options as
+// the operators of the map, but the picture is blended from the aligned photos.
+class FusionToneMap : public ToneMapOperator
+{
+public:
+    FusionToneMap()
+        : ToneMapOperator(QStringLiteral("fusion"), QStringLiteral("Exposure fusion"), fusionParameters())
+    {
+    }
+
+    bool usesFrames() const override { return true; }
+
+private:
+    cv::Mat map(const cv::Mat &, const QVector<float> &, int) const override { return cv::Mat(); }
+
+    cv::Mat mapFrames(const std::vector<cv::Mat> &frames, const QVector<float> &values,
+                      int depth) const override
+    {
+        FusionWeights weights;
+        weights.contrast = values[0];
+        weights.saturation = values[1];
+        weights.exposedness = values[2];
+        return fuseExposures(frames, weights, depth);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ToneMapOperator> createFusionToneMap()
+{
+    return std::make_unique<FusionToneMap>();
+}

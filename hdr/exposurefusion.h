@@ -6,6 +6,7 @@
 #include <QVector>
 #include <opencv2/core.hpp>
 
+#include <memory>
 #include <vector>
 
 // Exposure fusion after T. Mertens, J. Kautz and F. Van Reeth, "Exposure Fusion", Pacific
@@ -47,5 +48,9 @@ const QVector<ToneMapParameter> &fusionParameters();
 // 24 MP: 0.21 GB for 3 frames, 0.31 GB for 7).
 cv::Mat fuseExposures(const std::vector<cv::Mat> &frames, const FusionWeights &weights, int depth,
                       int threadCount = 0);
+
+// The tone-mapping operator "fusion" (it uses frames; its values are fusionParameters()), listed in
+// tonemapoperators.def.
+std::unique_ptr<ToneMapOperator> createFusionToneMap();
 
 #endif // EXPOSUREFUSION_H

@@ -99,11 +99,17 @@ IQHDREngine *IQHDREngine::instance()
     return &engine;
 }
 
+void IQHDREngine::releaseMap()
+{
+    m_hdr.release();
+    m_frames.clear();
+}
+
 void IQHDREngine::setFiles(const QStringList &files)
 {
     m_items.clear();
     m_givenTimes.clear();
-    m_hdr.release();
+    releaseMap();
     m_computed = false;
     m_readError.clear();
     m_cancelled = false;
@@ -117,7 +123,7 @@ void IQHDREngine::setFiles(const QStringList &files)
 void IQHDREngine::setExposureTimes(const QVector<double> &seconds)
 {
     m_givenTimes = seconds;
-    m_hdr.release();
+    releaseMap();
     m_computed = false;
 }
 
@@ -134,12 +140,12 @@ int IQHDREngine::createHDR()
         if (merged != Success)
             return merged;
     } catch (const RunCancelled &) {
-        m_hdr.release();
+        releaseMap();
         return Cancelled;
     }
     // A request during the last stage still counts: the caller has given up on the map.
     if (m_cancelled) {
-        m_hdr.release();
+        releaseMap();
         return Cancelled;
     }
     m_computed = true;
@@ -571,6 +577,8 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
                           trippedChecks ? ClippedPhotos::Distrusted : ClippedPhotos::Weighted,
                           choice.frame.empty() ? nullptr : &choice);
     }
+    if (m_keepFrames && !m_hdr.empty())
+        m_frames = std::move(aligned);
     return Success;
 }
 
@@ -649,6 +657,15 @@ cv::Mat IQHDREngine::toneMapAt(const ToneMapSettings &settings, int depth)
     } catch (const RunCancelled &) {
         return cv::Mat();
     }
+    const ToneMapOperator *op = settings.toneMapOperator();
+    if (op->usesFrames()) {
+        if (m_frames.empty()) {
+            warn(QStringLiteral("Tone mapping refused: %1 blends the photos, which were not kept")
+                     .arg(op->id()));
+            return cv::Mat();
+        }
+        return applyToneMapping(toneMapSource(), settings, depth);
+    }
     return m_toneMap(m_hdr, settings, depth);
 }
 
@@ -661,7 +678,7 @@ void IQHDREngine::clear()
     m_cancelled = false;
     m_items.clear();
     m_givenTimes.clear();
-    m_hdr.release();
+    releaseMap();
 }
 
 void IQHDREngine::setMergeStage(MergeStage stage)
@@ -671,7 +688,10 @@ void IQHDREngine::setMergeStage(MergeStage stage)
 
 void IQHDREngine::setToneMapStage(ToneMapStage stage)
 {
-    m_toneMap = stage ? std::move(stage) : ToneMapStage(applyToneMapping);
+    m_toneMap = stage ? std::move(stage)
+                      : ToneMapStage([](const cv::Mat &hdr, const ToneMapSettings &settings, int depth) {
+                            return applyToneMapping(hdr, settings, depth);
+                        });
 }
 
 void IQHDREngine::note(const QString &line) const

@@ -93,6 +93,14 @@ public:
     const QVector<IQExposureItem> &items() const { return m_items; }
     // 32-bit float, B, G, R; empty until createHDR succeeds.
     const cv::Mat &hdr() const { return m_hdr; }
+    // Keep the aligned photos of a merge beside its map, for tone mappings that blend the photos
+    // themselves (exposure fusion). Off by default: they cost 3 bytes a pixel each. Photos of
+    // camera RAW brackets are not kept (they are linear light, not pictures to blend).
+    void setKeepFrames(bool keep) { m_keepFrames = keep; }
+    // The aligned 8-bit B, G, R photos of the map, when kept; empty otherwise.
+    const std::vector<cv::Mat> &frames() const { return m_frames; }
+    // The map and the kept photos, as every tone mapping takes them.
+    ToneMapSource toneMapSource() const { return {m_hdr, m_frames}; }
     bool isComputed() const { return m_computed; }
     // True when the map was merged from camera RAW frames (linear sRGB, no response recovered).
     bool isLinear() const { return m_linear; }
@@ -142,6 +150,8 @@ public:
 
 private:
     void report(Stage stage, int index = 0) const;
+    // Forgets the map and the photos kept with it.
+    void releaseMap();
     // The one path of toneMap and toneMap16.
     cv::Mat toneMapAt(const ToneMapSettings &settings, int depth);
     void note(const QString &line) const;
@@ -169,6 +179,8 @@ private:
     QVector<IQExposureItem> m_items;
     QVector<double> m_givenTimes;
     cv::Mat m_hdr;
+    std::vector<cv::Mat> m_frames;
+    bool m_keepFrames = false;
     bool m_computed = false;
     bool m_linear = false;
     double m_referenceWhite = 0.0;

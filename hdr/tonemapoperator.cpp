@@ -65,8 +65,27 @@ QString ToneMapOperator::check(const QVector<float> &values) const
 
 cv::Mat ToneMapOperator::process(const cv::Mat &hdr, const QVector<float> &values, int depth) const
 {
-    if (hdr.empty() || hdr.type() != CV_32FC3 || (depth != CV_8U && depth != CV_16U) ||
+    if (usesFrames() || hdr.empty() || hdr.type() != CV_32FC3 || (depth != CV_8U && depth != CV_16U) ||
         !check(values).isEmpty())
         return cv::Mat();
     return map(hdr, values, depth);
+}
+
+cv::Mat ToneMapOperator::process(const ToneMapSource &source, const QVector<float> &values, int depth) const
+{
+    if (!usesFrames())
+        return process(source.hdr, values, depth);
+    const std::vector<cv::Mat> &frames = source.frames;
+    if (frames.empty() || (depth != CV_8U && depth != CV_16U) || !check(values).isEmpty())
+        return cv::Mat();
+    for (const cv::Mat &frame : frames) {
+        if (frame.empty() || frame.type() != CV_8UC3 || frame.size() != frames.front().size())
+            return cv::Mat();
+    }
+    return mapFrames(frames, values, depth);
+}
+
+cv::Mat ToneMapOperator::mapFrames(const std::vector<cv::Mat> &, const QVector<float> &, int) const
+{
+    return cv::Mat();
 }

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 // One value of a tone-mapping operator, as the program's controls and the tool's options offer it.
 struct ToneMapParameter
 {
@@ -21,6 +23,15 @@ struct ToneMapParameter
     // The key of the control's name in the program's catalogues: "IDS_TM_" and the key in capitals,
     // '-' as '_' ("light-adapt": "IDS_TM_LIGHT_ADAPT"). Operators that share a key share its text.
     QByteArray textKey() const;
+};
+
+// What a tone mapping starts from: the merge's radiance map and, for an operator that blends the
+// photos themselves (ToneMapOperator::usesFrames), the bracket's 8-bit B, G, R frames (CV_8UC3) as
+// aligned for the merge, of the map's size.
+struct ToneMapSource
+{
+    cv::Mat hdr;
+    std::vector<cv::Mat> frames;
 };
 
 // A tone-mapping operator: a 32-bit float B, G, R radiance map (CV_32FC3) into a B, G, R picture
@@ -53,13 +64,22 @@ public:
     // the map is empty or not CV_32FC3, for another depth and for values check() refuses. The map
     // is left unchanged.
     cv::Mat process(const cv::Mat &hdr, const QVector<float> &values, int depth) const;
+    // The same from a source: the map, or for an operator that uses frames, the frames (empty when
+    // there are none, or they are not CV_8UC3 of one size).
+    cv::Mat process(const ToneMapSource &source, const QVector<float> &values, int depth) const;
+    // True for an operator that makes the picture from the photos rather than from the map
+    // (exposure fusion): it needs the source's frames, and a map alone gives it nothing.
+    virtual bool usesFrames() const { return false; }
 
 protected:
     ToneMapOperator(QString id, QString name, QVector<ToneMapParameter> parameters);
 
 private:
-    // Called by process() with every precondition met.
+    // Called by process() with every precondition met: map() for an operator of the map,
+    // mapFrames() for one that uses frames.
     virtual cv::Mat map(const cv::Mat &hdr, const QVector<float> &values, int depth) const = 0;
+    virtual cv::Mat mapFrames(const std::vector<cv::Mat> &frames, const QVector<float> &values,
+                              int depth) const;
 
     const QString m_id;
     const QString m_name;

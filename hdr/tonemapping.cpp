@@ -40,3 +40,9 @@ cv::Mat applyToneMapping(const cv::Mat &hdr, const ToneMapSettings &settings, in
     const ToneMapOperator *op = settings.toneMapOperator();
     return op ? op->process(hdr, settings.values(), depth) : cv::Mat();
 }
+
+cv::Mat applyToneMapping(const ToneMapSource &source, const ToneMapSettings &settings, int depth)
+{
+    const ToneMapOperator *op = settings.toneMapOperator();
+    return op ? op->process(source, settings.values(), depth) : cv::Mat();
+}

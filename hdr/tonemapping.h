@@ -21,5 +21,7 @@ const ToneMapOperator *findToneMapOperator(const QString &id);
 // depth CV_8U or CV_16U: the path every tone mapping takes. Empty when the settings are not valid
 // or the operator refuses the map or the depth.
 cv::Mat applyToneMapping(const cv::Mat &hdr, const ToneMapSettings &settings, int depth);
+// The same from a source, so that an operator that uses the frames gets them.
+cv::Mat applyToneMapping(const ToneMapSource &source, const ToneMapSettings &settings, int depth);
 
 #endif // TONEMAPPING_H

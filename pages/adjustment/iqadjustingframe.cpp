@@ -143,7 +143,7 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
 IQAdjustingFrame::~IQAdjustingFrame()
 {
     m_preview.cancel();
-    m_toneRunner.setMap(cv::Mat());
+    m_toneRunner.setSource(ToneMapSource());
     // Queued runs need nothing from the page (they own what they use); let them finish before
     // the pool goes, their results die with the page.
     m_pool.clear();
@@ -156,7 +156,7 @@ void IQAdjustingFrame::releasePicture()
 {
     m_source.reset();
     m_processor.reset();
-    m_toneRunner.setMap(cv::Mat());
+    m_toneRunner.setSource(ToneMapSource());
 }
 
 void IQAdjustingFrame::setImage(const QImage &image)
@@ -183,14 +183,25 @@ void IQAdjustingFrame::setImage(const QImage &image)
     m_unsaved = true;
 }
 
-void IQAdjustingFrame::setRadianceMap(const cv::Mat &map, const ToneMapSettings &settings)
+void IQAdjustingFrame::setToneMapSource(const ToneMapSource &source, const ToneMapSettings &settings)
 {
-    if (!m_processor || map.empty() || map.type() != CV_32FC3 || !settings.isValid() ||
-        map.cols != m_source->width() || map.rows != m_source->height())
-        m_toneRunner.setMap(cv::Mat());
-    else
-        m_toneRunner.setMap(map);
-    m_toneSettings = m_pictureToneSettings = m_toneRunner.hasMap() ? settings : ToneMapSettings();
+    const cv::Mat &map = source.hdr;
+    bool sound = m_processor && !map.empty() && map.type() == CV_32FC3 && settings.isValid() &&
+                 map.cols == m_source->width() && map.rows == m_source->height();
+    for (const cv::Mat &frame : source.frames)
+        sound = sound && frame.type() == CV_8UC3 && frame.size() == map.size();
+    m_toneRunner.setSource(sound ? source : ToneMapSource());
+    // The operators this source can serve, in the table's order.
+    {
+        const QSignalBlocker blocker(m_operatorBox);
+        m_operatorBox->clear();
+        for (const ToneMapOperator *op : toneMapOperators())
+            if (!op->usesFrames() || m_toneRunner.hasFrames())
+                m_operatorBox->addItem(catalogueText(op->textKey()), op->id());
+    }
+    const bool served = m_operatorBox->findData(settings.operatorId()) >= 0;
+    m_toneSettings = m_pictureToneSettings = m_toneRunner.hasMap() && served ? settings : ToneMapSettings();
+    m_toneSliders.clear(); // rebuilt for the operator
     updateToneControls();
 }
 
@@ -205,8 +216,6 @@ void IQAdjustingFrame::buildToneMappingGroup()
     layout->addWidget(heading);
     m_operatorBox = new QComboBox(m_toneGroup);
     m_operatorBox->setObjectName(QStringLiteral("toneOperatorBox"));
-    for (const ToneMapOperator *op : toneMapOperators())
-        m_operatorBox->addItem(catalogueText(op->textKey()), op->id());
     connect(m_operatorBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &IQAdjustingFrame::operatorChosen);
     layout->addWidget(m_operatorBox);

@@ -43,11 +43,12 @@ public:
     // A new picture, with the default look; it has no radiance map behind it until
     // setRadianceMap gives one.
     void setImage(const QImage &image);
-    // The merge's radiance map behind the picture setImage gave, and the tone mapping that made
-    // the picture from it: the "Tone mapping" controls then show and re-make the picture from the
-    // map. The map is shared, never written, and let go with the picture (Startover, a new
-    // picture); an empty map hides the controls.
-    void setRadianceMap(const cv::Mat &map, const ToneMapSettings &settings);
+    // The merge's radiance map (and the aligned photos, when kept) behind the picture setImage
+    // gave, and the tone mapping that made the picture from it: the "Tone mapping" controls then
+    // show and re-make the picture from the map. The source is shared, never written, and let go
+    // with the picture (Startover, a new picture); an empty map hides the controls. Operators that
+    // blend the photos are offered only when the photos are there.
+    void setToneMapSource(const ToneMapSource &source, const ToneMapSettings &settings);
     // What the tone-mapping controls show: the picture's, or the one on its way.
     const ToneMapSettings &toneMapping() const { return m_toneSettings; }
     void setThumbnail(const QImage &image);

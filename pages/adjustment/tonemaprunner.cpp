@@ -25,10 +25,10 @@ std::shared_ptr<IQBGRData> toBgrData(const cv::Mat &picture)
 
 struct ToneMapRunner::PreviewCache
 {
-    // The map reduced to the screen, for the map and the screen size it was made for.
-    cv::Mat source;
+    // The source reduced to the screen, for the source and the screen size it was made for.
+    ToneMapSource source;
     QSize screen;
-    cv::Mat reduced;
+    ToneMapSource reduced;
     // A processor of its own: the full-size run's brightness tables are not its to share.
     IQAdjustingProcessor processor;
 };
@@ -50,17 +50,17 @@ ToneMapRunner::~ToneMapRunner()
     waitForRuns();
 }
 
-void ToneMapRunner::setMap(const cv::Mat &map)
+void ToneMapRunner::setSource(const ToneMapSource &source)
 {
     cancelPreviews();
     ++*m_renderGeneration;
     m_renderPool.clear();
-    m_map = map;
-    // The cache is the preview thread's; a run in progress holds the previous map until it ends.
-    if (map.empty())
+    m_source = source.hdr.empty() ? ToneMapSource() : source;
+    // The cache is the preview thread's; a run in progress holds the previous source until it ends.
+    if (m_source.hdr.empty())
         m_previewPool.start([cache = m_cache]() {
-            cache->source.release();
-            cache->reduced.release();
+            cache->source = ToneMapSource();
+            cache->reduced = ToneMapSource();
         });
 }
 
@@ -79,21 +79,31 @@ void ToneMapRunner::waitForRuns()
 void ToneMapRunner::preview(const ToneMapSettings &settings, const IQAdjustingParams &look,
                             const QSize &screenPixels)
 {
-    if (m_map.empty() || screenPixels.isEmpty())
+    if (m_source.hdr.empty() || screenPixels.isEmpty())
         return;
     const quint64 generation = ++*m_previewGeneration;
     m_previewPool.clear();
     const std::shared_ptr<std::atomic<quint64>> current = m_previewGeneration;
-    auto work = [this, cache = m_cache, map = m_map, current, generation, settings, look, screenPixels]() {
+    auto work = [this, cache = m_cache, source = m_source, current, generation, settings, look,
+                 screenPixels]() {
         if (current->load() != generation)
             return;
         QImage picture;
         try {
-            if (cache->source.data != map.data || cache->source.size() != map.size() ||
-                cache->screen != screenPixels || cache->reduced.empty()) {
-                const QSize size = fittedSize(QSize(map.cols, map.rows), screenPixels);
-                cv::resize(map, cache->reduced, cv::Size(size.width(), size.height()), 0, 0, cv::INTER_AREA);
-                cache->source = map;
+            const cv::Mat &map = source.hdr;
+            if (cache->source.hdr.data != map.data || cache->source.hdr.size() != map.size() ||
+                cache->source.frames.size() != source.frames.size() || cache->screen != screenPixels ||
+                cache->reduced.hdr.empty()) {
+                const QSize fitted = fittedSize(QSize(map.cols, map.rows), screenPixels);
+                const cv::Size size(fitted.width(), fitted.height());
+                ToneMapSource reduced;
+                cv::resize(map, reduced.hdr, size, 0, 0, cv::INTER_AREA);
+                for (const cv::Mat &frame : source.frames) {
+                    reduced.frames.emplace_back();
+                    cv::resize(frame, reduced.frames.back(), size, 0, 0, cv::INTER_AREA);
+                }
+                cache->reduced = std::move(reduced);
+                cache->source = source;
                 cache->screen = screenPixels;
             }
             if (current->load() != generation)
@@ -125,17 +135,17 @@ void ToneMapRunner::preview(const ToneMapSettings &settings, const IQAdjustingPa
 
 void ToneMapRunner::render(const ToneMapSettings &settings)
 {
-    if (m_map.empty())
+    if (m_source.hdr.empty())
         return;
     const quint64 generation = ++*m_renderGeneration;
     m_renderPool.clear();
     const std::shared_ptr<std::atomic<quint64>> current = m_renderGeneration;
-    auto work = [this, map = m_map, current, generation, settings]() {
+    auto work = [this, source = m_source, current, generation, settings]() {
         if (current->load() != generation)
             return;
         std::shared_ptr<const IQBGRData> picture;
         try {
-            const cv::Mat mapped = applyToneMapping(map, settings, CV_8U);
+            const cv::Mat mapped = applyToneMapping(source, settings, CV_8U);
             if (!mapped.empty())
                 picture = toBgrData(mapped);
         } catch (const std::bad_alloc &) {

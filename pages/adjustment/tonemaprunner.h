@@ -3,6 +3,7 @@
 
 #include "iqadjustingparams.h"
 #include "iqbgrdata.h"
+#include "tonemapoperator.h"
 #include "tonemapsettings.h"
 
 #include <QImage>
@@ -30,11 +31,12 @@ public:
     // Waits for the runs in progress.
     ~ToneMapRunner() override;
 
-    // The 32-bit float B, G, R map, shared and never written (the merge's own map: no copy is
-    // made); an empty one stands for none. The reduced copy of the previous map is dropped.
-    void setMap(const cv::Mat &map);
-    bool hasMap() const { return !m_map.empty(); }
-    QSize mapSize() const { return QSize(m_map.cols, m_map.rows); }
+    // The 32-bit float B, G, R map and the photos kept with it, shared and never written (the
+    // merge's own: no copy is made); an empty map stands for none. The reduced copy of the previous
+    // source is dropped.
+    void setSource(const ToneMapSource &source);
+    bool hasMap() const { return !m_source.hdr.empty(); }
+    bool hasFrames() const { return !m_source.frames.empty(); }
 
     // The whole picture at the largest size that fits screenPixels, delivered by previewReady.
     void preview(const ToneMapSettings &settings, const IQAdjustingParams &look, const QSize &screenPixels);
@@ -53,7 +55,7 @@ signals:
 
 private:
     struct PreviewCache;
-    cv::Mat m_map;
+    ToneMapSource m_source;
     std::shared_ptr<PreviewCache> m_cache; // used by the preview runs only, one at a time
     std::shared_ptr<std::atomic<quint64>> m_previewGeneration;
     std::shared_ptr<std::atomic<quint64>> m_renderGeneration;

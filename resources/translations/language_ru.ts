@@ -331,6 +331,21 @@
         <extracomment>Tone-mapping slider: exposure before mapping, in stops</extracomment>
         <translation>Экспозиция</translation>
     </message>
+    <message>
+        <source>IDS_TM_OPERATOR_FUSION</source>
+        <extracomment>Tone-mapping operator: blends the aligned photos themselves (exposure fusion), no exposure times needed</extracomment>
+        <translation>Слияние экспозиций</translation>
+    </message>
+    <message>
+        <source>IDS_TM_CONTRAST</source>
+        <extracomment>Tone-mapping slider: how much a photo's local contrast counts when the photos are blended</extracomment>
+        <translation>Вес контраста</translation>
+    </message>
+    <message>
+        <source>IDS_TM_EXPOSEDNESS</source>
+        <extracomment>Tone-mapping slider: how much a pixel's being well exposed counts when the photos are blended</extracomment>
+        <translation>Вес экспозиции</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>

@@ -1,3 +1,4 @@
+#include "exposurefusion.h"
 #include "hdrtestdata.h"
 #include "iqhdrengine.h"
 #include "tonemapdrago.h"
@@ -201,6 +202,7 @@ private slots:
     void uniformMapGivesFlatPicture();
     void threadCountDoesNotChangeThePicture_data();
     void threadCountDoesNotChangeThePicture();
+    void fusionBlendsTheKeptPhotos();
 
 private:
     void countStageCalls();
@@ -586,6 +588,7 @@ void TestToneMapping::operatorsAndTheirKeys_data()
     // Settings and options store these: they must not change. Reinhard's come first (above).
     QTest::newRow("local") << 1 << "local" << QStringList{"strength", "detail", "radius", "saturation"};
     QTest::newRow("drago") << 2 << "drago" << QStringList{"bias", "exposure", "gamma", "saturation"};
+    QTest::newRow("fusion") << 3 << "fusion" << QStringList{"contrast", "saturation", "exposedness"};
 }
 
 void TestToneMapping::operatorsAndTheirKeys()
@@ -594,7 +597,7 @@ void TestToneMapping::operatorsAndTheirKeys()
     QFETCH(QString, id);
     QFETCH(QStringList, keys);
 
-    QCOMPARE(toneMapOperators().size(), size_t(3));
+    QCOMPARE(toneMapOperators().size(), size_t(4));
     const ToneMapOperator *op = toneMapOperators()[size_t(position)];
     QCOMPARE(op->id(), id);
     QCOMPARE(findToneMapOperator(id), op);
@@ -884,6 +887,46 @@ void TestToneMapping::threadCountDoesNotChangeThePicture()
     QCOMPARE(one.type(), CV_16UC3);
     QVERIFY(sameBytes(picture(3), one));
     QVERIFY(sameBytes(picture(8), one));
+}
+
+// Exposure fusion takes the photos, not the map: through the table its values reach the fusion in
+// their order, a map alone gives nothing, and the engine serves it only when it kept the photos.
+void TestToneMapping::fusionBlendsTheKeptPhotos()
+{
+    const ToneMapOperator *fusion = findToneMapOperator("fusion");
+    QVERIFY(fusion && fusion->usesFrames());
+    const ToneMapSettings settings = settingsOf("fusion", {{"contrast", 0.0f}, {"saturation", 0.5f}});
+    QVERIFY(applyToneMapping(m_engine->hdr(), settings, CV_8U).empty());
+
+    IQHDREngine engine;
+    QStringList warnings;
+    engine.setNoteObserver([&](const QString &line, bool warning) {
+        if (warning)
+            warnings << line;
+    });
+    engine.setFiles(bracketFiles("ghost"));
+    QCOMPARE(engine.createHDR(), int(IQHDREngine::Success));
+    QVERIFY(engine.frames().empty());
+    QVERIFY(engine.toneMap(settings).isNull());
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.front().contains("fusion"), qPrintable(warnings.front()));
+
+    engine.setKeepFrames(true);
+    engine.setFiles(bracketFiles("ghost"));
+    QCOMPARE(engine.createHDR(), int(IQHDREngine::Success));
+    QCOMPARE(engine.frames().size(), size_t(bracketFiles("ghost").size()));
+    const cv::Mat picture = engine.toneMap16(settings);
+    QCOMPARE(picture.size(), engine.hdr().size());
+    FusionWeights weights;
+    weights.contrast = 0.0f;
+    weights.saturation = 0.5f;
+    QCOMPARE(cv::norm(picture, fuseExposures(engine.frames(), weights, CV_16U), cv::NORM_INF), 0.0);
+    // Other values, another picture: the values are the fusion's, not ignored.
+    QVERIFY(cv::norm(picture, engine.toneMap16(ToneMapSettings("fusion")), cv::NORM_INF) > 1000.0);
+    // The map's operators are unchanged by the photos kept beside it.
+    QCOMPARE(cv::norm(engine.toneMap16(), applyToneMapping(engine.hdr(), DefaultToneMapping, CV_16U),
+                      cv::NORM_INF),
+             0.0);
 }
 
 QTEST_GUILESS_MAIN(TestToneMapping)

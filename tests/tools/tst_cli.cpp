@@ -253,6 +253,7 @@ private slots:
     void mergeRawBracketWritesDng();
     void toneMapOfSavedMapIsMergesPicture_data();
     void toneMapOfSavedMapIsMergesPicture();
+    void fusionBlendsThePhotos();
     void unwritableOutputKeepsGoodFile_data();
     void unwritableOutputKeepsGoodFile();
     void parallelRunsAgree();
@@ -867,6 +868,44 @@ void TestCli::toneMapOfSavedMapIsMergesPicture()
     }
 }
 
+// merge --tonemap fusion blends the photos into a picture within their range; a saved map holds no
+// photos, so tonemap refuses fusion and says what to do instead.
+void TestCli::fusionBlendsThePhotos()
+{
+    const QStringList files = bracketFiles(m_testData, "ghost");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run fused = runTool(QStringList{"merge", "-q", "-o", "fused.png", "--radiance", "map.hdr",
+                                          "--tonemap", "fusion", "--tm-exposedness", "1.5"} +
+                                  files,
+                              dir.path());
+    QVERIFY2(fused.exitCode == 0, qPrintable(fused.err));
+    const cv::Mat picture = cv::imread(QFile::encodeName(dir.filePath("fused.png")).toStdString());
+    QVERIFY(!picture.empty());
+    cv::Mat lowest, highest;
+    for (const QString &file : files) {
+        const cv::Mat photo = cv::imread(QFile::encodeName(file).toStdString());
+        QCOMPARE(photo.size(), picture.size());
+        lowest = lowest.empty() ? photo.clone() : cv::min(lowest, photo);
+        highest = highest.empty() ? photo.clone() : cv::max(highest, photo);
+    }
+    // A blend of the photos band by band: within what they show, but for the pyramid's slight
+    // overshoot at sharp edges.
+    cv::Mat below, above, beyond;
+    cv::subtract(lowest, picture, below);
+    cv::subtract(picture, highest, above);
+    beyond = cv::max(below, above);
+    beyond = beyond.reshape(1);
+    const double share = double(cv::countNonZero(beyond > 8)) / double(beyond.total());
+    QVERIFY2(share < 0.01, qPrintable(QString::number(share)));
+
+    const Run refused =
+        runTool(QStringList{"tonemap", "--tonemap", "fusion", "map.hdr", "out.png"}, dir.path());
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.contains("use merge --tonemap fusion"), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(dir.filePath("out.png")));
+}
+
 void TestCli::unwritableOutputKeepsGoodFile_data()
 {
     QTest::addColumn<QString>("file"); // the file that cannot be written
@@ -1348,7 +1387,7 @@ void TestCli::picturesPassExifValidation()
     const QStringList ghost = bracketFiles(m_testData, "ghost");
     QCOMPARE(runTool(QStringList{"merge", "-q", "-o", "merged.jpg"} + ghost, dir.path()).exitCode, 0);
     QCOMPARE(runTool({"adjust", "--contrast", "40", "merged.jpg", "adjusted.jpg"}, dir.path()).exitCode, 0);
-    for (const QString &picture : {"merged.jpg", "adjusted.jpg"}) {
+    for (const QString &picture : QStringList{"merged.jpg", "adjusted.jpg"}) {
         QProcess process;
         process.setWorkingDirectory(dir.path());
         process.start(exiftool, {"-validate", "-warning", "-a", "-s", picture});

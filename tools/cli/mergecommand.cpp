@@ -493,6 +493,8 @@ int runEngine(const MergeOptions &options, IQHDREngine &engine, QImage &picture)
     });
     engine.setGhostRemoval(options.ghosts);
     engine.setAlignment(options.align);
+    // Exposure fusion blends the aligned photos; every other operator needs only the map.
+    engine.setKeepFrames(options.toneMap.toneMapOperator()->usesFrames());
     engine.setFiles(options.photos);
     engine.setExposureTimes(options.times);
 

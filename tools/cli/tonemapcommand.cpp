@@ -79,6 +79,11 @@ int runToneMap(const QStringList &arguments)
     problem = readToneMapOptions(parser, toneMapOptions, &settings);
     if (!problem.isEmpty())
         return usageError("tonemap", parser, problem);
+    if (settings.toneMapOperator()->usesFrames())
+        return usageError("tonemap", parser,
+                          tr("%1 blends the photos themselves, which a radiance map does not hold: use "
+                             "merge --tonemap %1 with the photos")
+                              .arg(settings.operatorId()));
 
     problem = inputProblem(input);
     if (!problem.isEmpty()) {

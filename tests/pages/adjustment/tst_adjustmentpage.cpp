@@ -83,8 +83,21 @@ cv::Mat testMap()
     return map;
 }
 
+// The map with three photos of it, two stops apart, as a camera would have taken them.
+ToneMapSource testSource()
+{
+    ToneMapSource source{testMap(), {}};
+    for (const float exposure : {0.01f, 0.04f, 0.16f}) {
+        cv::Mat frame;
+        cv::pow(source.hdr * exposure, 1.0 / 2.2, frame);
+        frame.convertTo(frame, CV_8UC3, 255.0);
+        source.frames.push_back(frame);
+    }
+    return source;
+}
+
 // The picture that `settings` make of `map`, with the look `params` on top, as the page shows it.
-QImage toneMapped(const cv::Mat &map, const ToneMapSettings &settings, const IQAdjustingParams &params)
+QImage toneMapped(const ToneMapSource &map, const ToneMapSettings &settings, const IQAdjustingParams &params)
 {
     const cv::Mat picture = applyToneMapping(map, settings, CV_8U);
     const QImage bgr(picture.data, picture.cols, picture.rows, int(picture.step), QImage::Format_BGR888);
@@ -439,10 +452,10 @@ void TestAdjustmentPage::toneMappingNeedsTheMap()
     auto *group = child<QWidget>("toneMappingGroup");
     QVERIFY(!group->isVisible());
     // A map of another size is not the picture's.
-    m_page->setRadianceMap(cv::Mat(10, 10, CV_32FC3, cv::Scalar::all(1.0)), DefaultToneMapping);
+    m_page->setToneMapSource({cv::Mat(10, 10, CV_32FC3, cv::Scalar::all(1.0)), {}}, DefaultToneMapping);
     QVERIFY(!group->isVisible());
 
-    m_page->setRadianceMap(testMap(), DefaultToneMapping);
+    m_page->setToneMapSource(testSource(), DefaultToneMapping);
     QVERIFY(group->isVisible());
     auto *operators = child<QComboBox>("toneOperatorBox");
     QCOMPARE(operators->count(), int(toneMapOperators().size()));
@@ -456,6 +469,19 @@ void TestAdjustmentPage::toneMappingNeedsTheMap()
         child<QContinuesSlider>(QStringLiteral("toneSlider_") + parameter.key);
     QVERIFY(!child<QPushButton>("toneResetButn")->isEnabled());
     QCOMPARE(m_page->toneMapping(), DefaultToneMapping);
+
+    // A map without its photos (a RAW bracket's) offers only the operators of the map.
+    m_page->setToneMapSource({testMap(), {}}, DefaultToneMapping);
+    QVERIFY(group->isVisible());
+    QStringList offered;
+    for (int i = 0; i < operators->count(); ++i)
+        offered << operators->itemData(i).toString();
+    QStringList mapOperators;
+    for (const ToneMapOperator *op : toneMapOperators())
+        if (!op->usesFrames())
+            mapOperators << op->id();
+    QCOMPARE(offered, mapOperators);
+    QVERIFY(!offered.contains(QStringLiteral("fusion")));
 
     // The next picture has no map until one is given, and its controls go.
     m_page->setImage(m_picture);
@@ -474,9 +500,9 @@ void TestAdjustmentPage::toneControlsRemakeThePicture_data()
 void TestAdjustmentPage::toneControlsRemakeThePicture()
 {
     QFETCH(QString, operatorId);
-    const cv::Mat map = testMap();
+    const ToneMapSource map = testSource();
     m_page->setImage(toneMapped(map, DefaultToneMapping, IQAdjustingParams()));
-    m_page->setRadianceMap(map, DefaultToneMapping);
+    m_page->setToneMapSource(map, DefaultToneMapping);
     // A look first: it stays on top of every re-mapped picture.
     child<QContinuesSlider>("contrastSlider")->setValue(30);
     settle();
@@ -515,9 +541,9 @@ void TestAdjustmentPage::toneControlsRemakeThePicture()
 // release brings the full-size picture and ends the preview.
 void TestAdjustmentPage::toneDragPreviewsThenShowsTheFullPicture()
 {
-    const cv::Mat map = testMap();
+    const ToneMapSource map = testSource();
     m_page->setImage(toneMapped(map, DefaultToneMapping, IQAdjustingParams()));
-    m_page->setRadianceMap(map, DefaultToneMapping);
+    m_page->setToneMapSource(map, DefaultToneMapping);
     QOpenGLImageWindow *window = m_page->imageWindow();
     QVERIFY(window);
     auto *slider = child<QContinuesSlider>(QStringLiteral("toneSlider_intensity"));
@@ -540,9 +566,9 @@ void TestAdjustmentPage::toneDragPreviewsThenShowsTheFullPicture()
 // A tone mapping still on its way when the next picture comes must not replace it.
 void TestAdjustmentPage::toneMappingOfAnEarlierPictureIsDropped()
 {
-    const cv::Mat map = testMap();
+    const ToneMapSource map = testSource();
     m_page->setImage(toneMapped(map, DefaultToneMapping, IQAdjustingParams()));
-    m_page->setRadianceMap(map, DefaultToneMapping);
+    m_page->setToneMapSource(map, DefaultToneMapping);
     auto *operators = child<QComboBox>("toneOperatorBox");
     operators->setCurrentIndex(operators->findData(QStringLiteral("local")));
     m_page->waitForPreviews(); // done, its result waiting in the event queue

@@ -1,5 +1,7 @@
 // bench_tonemap: every registered tone-mapping operator at its defaults on a real radiance map
-// scaled to 24 megapixels (6000x4000) and to 1600x1000, median of 5 runs each, and Debian's
+// scaled to 24 megapixels (6000x4000) and to 1600x1000, median of 5 runs each (an operator that
+// blends photos, exposure fusion, gets three 8-bit photos of the map two stops apart, as a camera
+// would have taken them; bench_fusion sets it beside enfuse and the library's), and Debian's
 // pfstmo programs on the same 24-megapixel map when they are installed (pfsin, pfstmo_<name>,
 // pfsout, one pipeline each, files and decoding included).
 //
@@ -22,6 +24,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -35,13 +38,32 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
+// The map and, for an operator that blends photos, three photos of it: the map's mean at middle
+// grey in the middle one, the others two stops under and over, gamma 2.2, clipped to 8 bits.
+ToneMapSource sourceFor(const ToneMapOperator &op, const cv::Mat &hdr)
+{
+    ToneMapSource source{hdr, {}};
+    if (!op.usesFrames())
+        return source;
+    const cv::Scalar mean = cv::mean(hdr);
+    const double middle = 0.18 * 3.0 / std::max(1e-9, mean[0] + mean[1] + mean[2]);
+    for (const double stops : {-2.0, 0.0, 2.0}) {
+        cv::Mat frame;
+        cv::pow(hdr * (middle * std::pow(2.0, stops)), 1.0 / 2.2, frame);
+        frame.convertTo(frame, CV_8UC3, 255.0);
+        source.frames.push_back(frame);
+    }
+    return source;
+}
+
 double timeOperator(const ToneMapOperator &op, const cv::Mat &hdr, int runs)
 {
+    const ToneMapSource source = sourceFor(op, hdr);
     std::vector<double> seconds;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const cv::Mat picture = op.process(hdr, op.defaultValues(), CV_8U);
+        const cv::Mat picture = op.process(source, op.defaultValues(), CV_8U);
         seconds.push_back(timer.nsecsElapsed() / 1e9);
         if (picture.empty())
             qFatal("%s gave no picture", qPrintable(op.id()));
@@ -98,7 +120,8 @@ int main(int argc, char *argv[])
         QDir().mkpath(look);
         for (const ToneMapOperator *op : toneMapOperators()) {
             const QString file = QDir(look).filePath(op->id() + ".png");
-            if (!cv::imwrite(file.toStdString(), op->process(original, op->defaultValues(), CV_8U)))
+            if (!cv::imwrite(file.toStdString(),
+                             op->process(sourceFor(*op, original), op->defaultValues(), CV_8U)))
                 qFatal("cannot write %s", qPrintable(file));
             std::printf("  wrote %s\n", qPrintable(file));
         }
@@ -116,10 +139,38 @@ int main(int argc, char *argv[])
         std::printf("  %-12s %16.3f %16.1f\n", qPrintable(op->id()), largeSeconds, smallSeconds * 1e3);
     }
 
-    const QString pfsin = QStandardPaths::findExecutable("pfsin");
-    const QString pfsout = QStandardPaths::findExecutable("pfsout");
     if (peerRuns == 0)
         return 0;
+    // enfuse on the photos our fusion blended, TIFF in and out.
+    const QString enfuse = QStandardPaths::findExecutable("enfuse");
+    const ToneMapOperator *fusion = findToneMapOperator("fusion");
+    if (enfuse.isEmpty() || !fusion) {
+        std::printf("\n  enfuse is not installed: no comparison\n");
+    } else {
+        const ToneMapSource photos = sourceFor(*fusion, large);
+        QStringList inputs;
+        for (size_t i = 0; i < photos.frames.size(); ++i) {
+            inputs << QDir::temp().filePath(QString("benchtonemap-photo%1.tif").arg(i));
+            if (!cv::imwrite(inputs.back().toStdString(), photos.frames[i]))
+                qFatal("cannot write %s", qPrintable(inputs.back()));
+        }
+        const QString fused = QDir::temp().filePath("benchtonemap-fused.tif");
+        std::vector<double> seconds;
+        for (int run = 0; run < peerRuns; ++run)
+            seconds.push_back(
+                timePipeline(QString("'%1' -o '%2' '%3'").arg(enfuse, fused, inputs.join("' '"))));
+        const double peer = median(seconds);
+        if (peer < 0.0)
+            std::printf("\n  enfuse failed\n");
+        else
+            std::printf("\n  %-20s %8.3f s   %6.1fx our fusion (the same three 6000x4000 photos)\n", "enfuse",
+                        peer, peer / ours["fusion"]);
+        for (const QString &file : inputs + QStringList{fused})
+            QFile::remove(file);
+    }
+
+    const QString pfsin = QStandardPaths::findExecutable("pfsin");
+    const QString pfsout = QStandardPaths::findExecutable("pfsout");
     if (pfsin.isEmpty() || pfsout.isEmpty()) {
         std::printf("\n  pfstools are not installed: no comparison\n");
         return 0;
