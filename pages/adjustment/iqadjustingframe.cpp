@@ -346,6 +346,7 @@ void IQAdjustingFrame::changeToneMapping(bool withPreview)
     if (withPreview)
         requestTonePreview(m_toneSettings);
     m_toneRunner.render(m_toneSettings);
+    m_unsaved = true;
 }
 
 void IQAdjustingFrame::requestTonePreview(const ToneMapSettings &settings)
@@ -550,6 +551,8 @@ void IQAdjustingFrame::startAdjusting()
     const QImage *shown = windowImage();
     if (!m_processor || !m_source || !shown || shown->isNull())
         return;
+    // A saved picture changed since is a picture that leaving would lose.
+    m_unsaved = true;
     // The worker writes the result into a buffer of its own and hands it over whole.
     auto *run = IQAdjustingThread::fromSource(m_processor, m_params, m_source);
     const quint64 serial = m_pictureSerial;

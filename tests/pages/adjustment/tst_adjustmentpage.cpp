@@ -418,6 +418,10 @@ void TestAdjustmentPage::mergedLightIsSavedAsDng()
     QCOMPARE(m_page->saveImage(), 1);
     QVERIFY(!typeOffered);
     QVERIFY(QFile::exists(dir.filePath("plain.png")));
+    QVERIFY(!m_page->isUnsaved());
+    // A change after the save is a picture the save does not hold: leaving asks again.
+    child<QContinuesSlider>("contrastSlider")->setValue(25);
+    QVERIFY(m_page->isUnsaved());
 
     QStringList written;
     m_page->setLightWriter([&](const QString &path) {
