@@ -42,3 +42,17 @@ const std::array<IQAdjustingControl, adjustingControlCount> &adjustingControls()
     }};
     return controls;
 }
+
+const std::array<const char *, 3> &effectModeNames()
+{
+    static const std::array<const char *, 3> names{{"classic", "concept-art", "black-white"}};
+    return names;
+}
+
+int effectModeFromName(const char *name)
+{
+    for (size_t i = 0; i < effectModeNames().size(); ++i)
+        if (std::strcmp(effectModeNames()[i], name) == 0)
+            return int(i);
+    return -1;
+}

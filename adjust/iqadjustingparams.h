@@ -55,4 +55,10 @@ struct IQAdjustingControl
 constexpr std::size_t adjustingControlCount = 5;
 const std::array<IQAdjustingControl, adjustingControlCount> &adjustingControls();
 
+// The effect styles' stable names ("classic", "concept-art", "black-white"), as options and
+// presets store them, in the order of EffectMode.
+const std::array<const char *, 3> &effectModeNames();
+// The mode of a name; -1 for a name no style has.
+int effectModeFromName(const char *name);
+
 #endif // IQADJUSTINGPARAMS_H

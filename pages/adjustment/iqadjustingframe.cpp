@@ -8,6 +8,7 @@
 #include "iqbgrdata.h"
 #include "iqsettings.h"
 #include "iqwaitingdialog.h"
+#include "lookpreset.h"
 #include "photometadata.h"
 #include "qcontinuesslider.h"
 #include "qopenglimagewindow.h"
@@ -20,10 +21,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -126,6 +129,7 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
     });
 
     buildToneMappingGroup();
+    buildHistoryAndPresets();
     connect(&m_toneRunner, &ToneMapRunner::previewReady, this, [this](QImage picture) {
         // As the look's previews: a full result cancels those still on their way.
         if (imageWindow() && m_source)
@@ -180,6 +184,7 @@ void IQAdjustingFrame::setImage(const QImage &image)
     // Until setRadianceMap says what the picture was made from, there is nothing to re-make it from.
     m_toneSettings = m_pictureToneSettings = ToneMapSettings();
     updateToneControls();
+    clearHistory();
     m_unsaved = true;
 }
 
@@ -203,6 +208,7 @@ void IQAdjustingFrame::setToneMapSource(const ToneMapSource &source, const ToneM
     m_toneSettings = m_pictureToneSettings = m_toneRunner.hasMap() && served ? settings : ToneMapSettings();
     m_toneSliders.clear(); // rebuilt for the operator
     updateToneControls();
+    clearHistory();
 }
 
 void IQAdjustingFrame::buildToneMappingGroup()
@@ -295,6 +301,7 @@ void IQAdjustingFrame::operatorChosen(int index)
     if (!m_toneRunner.hasMap() || id == m_toneSettings.operatorId())
         return;
     // Each operator starts from its own defaults: another's values mean nothing to it.
+    rememberLook();
     m_toneSettings = ToneMapSettings(id);
     rebuildToneSliders();
     updateToneControls();
@@ -324,6 +331,7 @@ void IQAdjustingFrame::toneSliderReleased(int index, int position)
     stopPreviews();
     if (value == current)
         return;
+    rememberLook();
     m_toneSettings.setValue(parameter.key, value);
     m_toneResetButn->setEnabled(m_toneSettings.values() != op->defaultValues());
     changeToneMapping(false);
@@ -334,6 +342,7 @@ void IQAdjustingFrame::toneResetClicked()
     const ToneMapSettings defaults(m_toneSettings.operatorId());
     if (defaults == m_toneSettings)
         return;
+    rememberLook();
     m_toneSettings = defaults;
     updateToneControls();
     changeToneMapping(true);
@@ -453,6 +462,7 @@ void IQAdjustingFrame::sliderReleased(const QContinuesSlider *slider, int value)
     if (value == field)
         return;
     entry->valueLabel->setText(QString::number(value));
+    rememberLook();
     field = value;
     startAdjusting();
     updateRestoreButton();
@@ -521,7 +531,11 @@ void IQAdjustingFrame::on_color_changed(const QColor &color)
 {
     // A colour chosen in the picker: the preview stays until the full result replaces it.
     stopPreviews();
-    setFilterColour(m_params, color);
+    IQAdjustingParams next = m_params;
+    setFilterColour(next, color);
+    if (next != m_params && m_processor)
+        rememberLook();
+    m_params = next;
     startAdjusting();
     updateRestoreButton();
 }
@@ -531,6 +545,8 @@ void IQAdjustingFrame::on_mode_toggled(int id, bool status)
     const QImage *shown = windowImage();
     if (!m_processor || !shown || shown->isNull() || !status)
         return;
+    if (id != m_params.effectMode)
+        rememberLook();
     m_params.effectMode = id;
     // The new style at once on the reduced copy, then the full result in its place.
     requestPreview(m_params);
@@ -540,6 +556,8 @@ void IQAdjustingFrame::on_mode_toggled(int id, bool status)
 
 void IQAdjustingFrame::on_restoreButn_clicked()
 {
+    if (!m_params.isNeutral())
+        rememberLook();
     m_params = IQAdjustingParams();
     startAdjusting();
     updateControls(m_params);
@@ -749,4 +767,204 @@ void IQAdjustingFrame::on_newButn_clicked()
     releasePicture();
     setImage(QImage());
     emit finish(this);
+}
+
+void IQAdjustingFrame::buildHistoryAndPresets()
+{
+    auto *history = new QHBoxLayout;
+    m_undoButn = new QPushButton(tr("IDS_UNDO"), m_form->filmGrainBox);
+    m_undoButn->setObjectName(QStringLiteral("undoButn"));
+    m_redoButn = new QPushButton(tr("IDS_REDO"), m_form->filmGrainBox);
+    m_redoButn->setObjectName(QStringLiteral("redoButn"));
+    history->addWidget(m_undoButn);
+    history->addWidget(m_redoButn);
+    connect(m_undoButn, &QPushButton::clicked, this, &IQAdjustingFrame::undo);
+    connect(m_redoButn, &QPushButton::clicked, this, &IQAdjustingFrame::redo);
+    // The page's own: the main window has no Edit menu for them.
+    auto *undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, &IQAdjustingFrame::undo);
+    auto *redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
+    connect(redoKey, &QShortcut::activated, this, &IQAdjustingFrame::redo);
+    m_undoButn->setToolTip(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+    m_redoButn->setToolTip(redoKey->key().toString(QKeySequence::NativeText));
+
+    auto *presets = new QVBoxLayout;
+    presets->setSpacing(6);
+    presets->addWidget(new QLabel(tr("IDS_PRESETS"), m_form->filmGrainBox));
+    m_presetBox = new QComboBox(m_form->filmGrainBox);
+    m_presetBox->setObjectName(QStringLiteral("presetBox"));
+    connect(m_presetBox, QOverload<int>::of(&QComboBox::activated), this, &IQAdjustingFrame::presetChosen);
+    presets->addWidget(m_presetBox);
+    auto *presetButtons = new QHBoxLayout;
+    m_presetSaveButn = new QPushButton(tr("IDS_PRESET_SAVE"), m_form->filmGrainBox);
+    m_presetSaveButn->setObjectName(QStringLiteral("presetSaveButn"));
+    m_presetDeleteButn = new QPushButton(tr("IDS_PRESET_DELETE"), m_form->filmGrainBox);
+    m_presetDeleteButn->setObjectName(QStringLiteral("presetDeleteButn"));
+    presetButtons->addWidget(m_presetSaveButn);
+    presetButtons->addWidget(m_presetDeleteButn);
+    presets->addLayout(presetButtons);
+    connect(m_presetSaveButn, &QPushButton::clicked, this, &IQAdjustingFrame::savePresetClicked);
+    connect(m_presetDeleteButn, &QPushButton::clicked, this, &IQAdjustingFrame::deletePresetClicked);
+
+    // Below Restore, at the end of the controls.
+    m_form->verticalLayout_17->addLayout(history);
+    m_form->verticalLayout_17->addLayout(presets);
+    refreshPresetList();
+    updateHistoryButtons();
+}
+
+void IQAdjustingFrame::rememberLook()
+{
+    m_undo.append({m_params, m_toneSettings});
+    m_redo.clear();
+    updateHistoryButtons();
+}
+
+void IQAdjustingFrame::clearHistory()
+{
+    m_undo.clear();
+    m_redo.clear();
+    updateHistoryButtons();
+}
+
+void IQAdjustingFrame::updateHistoryButtons()
+{
+    const bool picture = m_processor && m_source && m_source->width() > 0;
+    m_undoButn->setEnabled(picture && canUndo());
+    m_redoButn->setEnabled(picture && canRedo());
+    m_presetBox->setEnabled(picture && m_presetBox->count() > 1);
+    m_presetSaveButn->setEnabled(picture);
+    m_presetDeleteButn->setEnabled(picture && m_presetBox->currentIndex() > 0);
+}
+
+void IQAdjustingFrame::undo()
+{
+    if (!m_processor || m_undo.isEmpty())
+        return;
+    m_redo.append({m_params, m_toneSettings});
+    applyPageLook(m_undo.takeLast());
+}
+
+void IQAdjustingFrame::redo()
+{
+    if (!m_processor || m_redo.isEmpty())
+        return;
+    m_undo.append({m_params, m_toneSettings});
+    applyPageLook(m_redo.takeLast());
+}
+
+void IQAdjustingFrame::applyPageLook(const PageLook &state)
+{
+    stopPreviews();
+    const bool toneChanged = m_toneRunner.hasMap() && state.toneMapping != m_toneSettings;
+    const bool lookChanged = state.look != m_params;
+    m_params = state.look;
+    updateControls(m_params);
+    updateRestoreButton();
+    if (toneChanged) {
+        m_toneSettings = state.toneMapping;
+        m_toneSliders.clear(); // the operator may differ
+        updateToneControls();
+        // The new tone mapping's picture gets the look on top when it arrives.
+        changeToneMapping(true);
+    } else if (lookChanged) {
+        requestPreview(m_params);
+        startAdjusting();
+    }
+    updateHistoryButtons();
+}
+
+void IQAdjustingFrame::refreshPresetList()
+{
+    const QString current = m_presetBox->currentIndex() > 0 ? m_presetBox->currentText() : QString();
+    const QSignalBlocker blocker(m_presetBox);
+    m_presetBox->clear();
+    m_presetBox->addItem(tr("IDS_PRESET_CHOOSE"));
+    for (const QString &name : lookPresetNames())
+        m_presetBox->addItem(name);
+    m_presetBox->setCurrentIndex(std::max(0, m_presetBox->findText(current)));
+}
+
+void IQAdjustingFrame::presetChosen(int index)
+{
+    updateHistoryButtons();
+    if (index <= 0 || !m_processor)
+        return;
+    LookPreset preset;
+    QString error;
+    PageLook state{m_params, m_toneSettings};
+    if (loadLookPreset(m_presetBox->itemText(index), &preset, &error)) {
+        state.look = preset.look;
+        if (m_toneRunner.hasMap() && !preset.toneMapOperator.isEmpty()) {
+            ToneMapSettings toneMapping(preset.toneMapOperator);
+            for (const auto &[key, value] : preset.toneMapValues)
+                if (!toneMapping.setValue(key, value))
+                    error = QStringLiteral("%1 %2 = %3").arg(preset.toneMapOperator, key).arg(double(value));
+            const ToneMapOperator *op = toneMapping.toneMapOperator();
+            if (!op)
+                error = QStringLiteral("unknown tone mapping \"%1\"").arg(preset.toneMapOperator);
+            else if (op->usesFrames() && !m_toneRunner.hasFrames())
+                error = QStringLiteral("%1 needs the photos, which this picture has not kept").arg(op->id());
+            else if (error.isEmpty())
+                state.toneMapping = toneMapping;
+        }
+    }
+    if (!error.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                        tr("IDS_PRESET_UNUSABLE").arg(m_presetBox->itemText(index), error),
+                        QMessageBox::NoButton, this);
+        box.addButton(tr("IDS_OK"), QMessageBox::AcceptRole);
+        box.exec();
+        return;
+    }
+    if (state.look == m_params && state.toneMapping == m_toneSettings)
+        return;
+    rememberLook();
+    applyPageLook(state);
+}
+
+void IQAdjustingFrame::savePresetClicked()
+{
+    if (!m_processor)
+        return;
+    bool ok = false;
+    const QString suggested = m_presetBox->currentIndex() > 0 ? m_presetBox->currentText() : QString();
+    const QString name = QInputDialog::getText(this, tr("IDS_PRESET_SAVE"), tr("IDS_PRESET_NAME_PROMPT"),
+                                               QLineEdit::Normal, suggested, &ok)
+                             .trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    LookPreset preset;
+    preset.look = m_params;
+    if (m_toneRunner.hasMap()) {
+        preset.toneMapOperator = m_toneSettings.operatorId();
+        const ToneMapOperator *op = m_toneSettings.toneMapOperator();
+        for (int i = 0; op && i < op->parameters().size(); ++i)
+            preset.toneMapValues.append({op->parameters()[i].key, m_toneSettings.values()[i]});
+    }
+    QString error;
+    if (!isLookPresetName(name))
+        error = tr("IDS_PRESET_BAD_NAME");
+    else if (!saveLookPreset(name, preset, &error))
+        error = QStringLiteral("%1: %2").arg(lookPresetPath(name), error);
+    if (!error.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), error,
+                        QMessageBox::NoButton, this);
+        box.addButton(tr("IDS_OK"), QMessageBox::AcceptRole);
+        box.exec();
+        return;
+    }
+    refreshPresetList();
+    m_presetBox->setCurrentIndex(m_presetBox->findText(name));
+    updateHistoryButtons();
+}
+
+void IQAdjustingFrame::deletePresetClicked()
+{
+    if (m_presetBox->currentIndex() <= 0)
+        return;
+    removeLookPreset(m_presetBox->currentText());
+    m_presetBox->setCurrentIndex(0);
+    refreshPresetList();
+    updateHistoryButtons();
 }

@@ -51,6 +51,13 @@ public:
     void setToneMapSource(const ToneMapSource &source, const ToneMapSettings &settings);
     // What the tone-mapping controls show: the picture's, or the one on its way.
     const ToneMapSettings &toneMapping() const { return m_toneSettings; }
+
+    // Undo and redo (Ctrl+Z, Ctrl+Shift+Z) step through the changes to the look and the tone
+    // mapping made on this picture; a new picture starts a new history.
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    bool canRedo() const { return !m_redo.isEmpty(); }
+    void undo();
+    void redo();
     void setThumbnail(const QImage &image);
     // The photos the picture was merged from, in the order they were handed to the engine: the
     // saved picture carries their metadata and is named after the first.
@@ -195,6 +202,30 @@ private:
         QLabel *valueLabel;
     };
     QVector<ToneSlider> m_toneSliders; // in the order of the operator's parameters
+
+    // The look and the tone mapping together: what undo, redo and presets restore.
+    struct PageLook
+    {
+        IQAdjustingParams look;
+        ToneMapSettings toneMapping;
+    };
+    void buildHistoryAndPresets();
+    // Called before each change, with the state it changes: undo brings it back.
+    void rememberLook();
+    void clearHistory();
+    void applyPageLook(const PageLook &state);
+    void updateHistoryButtons();
+    void refreshPresetList();
+    void presetChosen(int index);
+    void savePresetClicked();
+    void deletePresetClicked();
+    QVector<PageLook> m_undo;
+    QVector<PageLook> m_redo;
+    QPushButton *m_undoButn = nullptr;
+    QPushButton *m_redoButn = nullptr;
+    QComboBox *m_presetBox = nullptr;
+    QPushButton *m_presetSaveButn = nullptr;
+    QPushButton *m_presetDeleteButn = nullptr;
 };
 
 #endif // IQADJUSTINGFRAME_H

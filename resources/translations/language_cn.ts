@@ -346,6 +346,51 @@
         <extracomment>Tone-mapping slider: how much a pixel's being well exposed counts when the photos are blended</extracomment>
         <translation>曝光权重</translation>
     </message>
+    <message>
+        <source>IDS_UNDO</source>
+        <extracomment>Button: takes back the last change to the look or the tone mapping</extracomment>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>IDS_REDO</source>
+        <extracomment>Button: makes again the change Undo took back</extracomment>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>IDS_PRESETS</source>
+        <extracomment>Heading of the saved looks</extracomment>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_CHOOSE</source>
+        <extracomment>First entry of the presets list, before one is chosen</extracomment>
+        <translation>选择预设…</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_SAVE</source>
+        <extracomment>Button and dialog title: keeps the current look and tone mapping under a name</extracomment>
+        <translation>保存预设…</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_DELETE</source>
+        <extracomment>Button: deletes the preset chosen in the list</extracomment>
+        <translation>删除预设</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_NAME_PROMPT</source>
+        <extracomment>Label of the name field when saving a preset</extracomment>
+        <translation>预设名称：</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_BAD_NAME</source>
+        <extracomment>Warning: the name typed for a preset cannot be used</extracomment>
+        <translation>预设名称由字母、数字、空格以及 - _ . 组成（最多 64 个字符）。</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_UNUSABLE</source>
+        <extracomment>Warning: %1 is the preset's name, %2 what is wrong with it</extracomment>
+        <translation>无法使用预设“%1”：%2</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>

@@ -346,6 +346,51 @@
         <extracomment>Tone-mapping slider: how much a pixel's being well exposed counts when the photos are blended</extracomment>
         <translation>Eksponeringsvægt</translation>
     </message>
+    <message>
+        <source>IDS_UNDO</source>
+        <extracomment>Button: takes back the last change to the look or the tone mapping</extracomment>
+        <translation>Fortryd</translation>
+    </message>
+    <message>
+        <source>IDS_REDO</source>
+        <extracomment>Button: makes again the change Undo took back</extracomment>
+        <translation>Gentag</translation>
+    </message>
+    <message>
+        <source>IDS_PRESETS</source>
+        <extracomment>Heading of the saved looks</extracomment>
+        <translation>Forudindstillinger</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_CHOOSE</source>
+        <extracomment>First entry of the presets list, before one is chosen</extracomment>
+        <translation>Vælg en forudindstilling…</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_SAVE</source>
+        <extracomment>Button and dialog title: keeps the current look and tone mapping under a name</extracomment>
+        <translation>Gem forudindstilling…</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_DELETE</source>
+        <extracomment>Button: deletes the preset chosen in the list</extracomment>
+        <translation>Slet forudindstilling</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_NAME_PROMPT</source>
+        <extracomment>Label of the name field when saving a preset</extracomment>
+        <translation>Forudindstillingens navn:</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_BAD_NAME</source>
+        <extracomment>Warning: the name typed for a preset cannot be used</extracomment>
+        <translation>En forudindstillings navn består af bogstaver, cifre, mellemrum, - _ og . (højst 64 tegn).</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_UNUSABLE</source>
+        <extracomment>Warning: %1 is the preset's name, %2 what is wrong with it</extracomment>
+        <translation>Forudindstillingen “%1” kan ikke bruges: %2</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>

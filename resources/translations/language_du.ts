@@ -346,6 +346,51 @@
         <extracomment>Tone-mapping slider: how much a pixel's being well exposed counts when the photos are blended</extracomment>
         <translation>Belichtingsgewicht</translation>
     </message>
+    <message>
+        <source>IDS_UNDO</source>
+        <extracomment>Button: takes back the last change to the look or the tone mapping</extracomment>
+        <translation>Ongedaan maken</translation>
+    </message>
+    <message>
+        <source>IDS_REDO</source>
+        <extracomment>Button: makes again the change Undo took back</extracomment>
+        <translation>Opnieuw</translation>
+    </message>
+    <message>
+        <source>IDS_PRESETS</source>
+        <extracomment>Heading of the saved looks</extracomment>
+        <translation>Voorinstellingen</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_CHOOSE</source>
+        <extracomment>First entry of the presets list, before one is chosen</extracomment>
+        <translation>Kies een voorinstelling…</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_SAVE</source>
+        <extracomment>Button and dialog title: keeps the current look and tone mapping under a name</extracomment>
+        <translation>Voorinstelling opslaan…</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_DELETE</source>
+        <extracomment>Button: deletes the preset chosen in the list</extracomment>
+        <translation>Voorinstelling verwijderen</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_NAME_PROMPT</source>
+        <extracomment>Label of the name field when saving a preset</extracomment>
+        <translation>Naam van de voorinstelling:</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_BAD_NAME</source>
+        <extracomment>Warning: the name typed for a preset cannot be used</extracomment>
+        <translation>De naam van een voorinstelling bestaat uit letters, cijfers, spaties, - _ en . (hoogstens 64 tekens).</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_UNUSABLE</source>
+        <extracomment>Warning: %1 is the preset's name, %2 what is wrong with it</extracomment>
+        <translation>De voorinstelling ‘%1’ kan niet worden gebruikt: %2</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>

@@ -346,6 +346,51 @@
         <extracomment>Tone-mapping slider: how much a pixel's being well exposed counts when the photos are blended</extracomment>
         <translation>Peso da exposição</translation>
     </message>
+    <message>
+        <source>IDS_UNDO</source>
+        <extracomment>Button: takes back the last change to the look or the tone mapping</extracomment>
+        <translation>Anular</translation>
+    </message>
+    <message>
+        <source>IDS_REDO</source>
+        <extracomment>Button: makes again the change Undo took back</extracomment>
+        <translation>Refazer</translation>
+    </message>
+    <message>
+        <source>IDS_PRESETS</source>
+        <extracomment>Heading of the saved looks</extracomment>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_CHOOSE</source>
+        <extracomment>First entry of the presets list, before one is chosen</extracomment>
+        <translation>Escolher uma predefinição…</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_SAVE</source>
+        <extracomment>Button and dialog title: keeps the current look and tone mapping under a name</extracomment>
+        <translation>Guardar predefinição…</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_DELETE</source>
+        <extracomment>Button: deletes the preset chosen in the list</extracomment>
+        <translation>Eliminar predefinição</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_NAME_PROMPT</source>
+        <extracomment>Label of the name field when saving a preset</extracomment>
+        <translation>Nome da predefinição:</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_BAD_NAME</source>
+        <extracomment>Warning: the name typed for a preset cannot be used</extracomment>
+        <translation>O nome de uma predefinição é feito de letras, algarismos, espaços, - _ e . (no máximo 64 caracteres).</translation>
+    </message>
+    <message>
+        <source>IDS_PRESET_UNUSABLE</source>
+        <extracomment>Warning: %1 is the preset's name, %2 what is wrong with it</extracomment>
+        <translation>A predefinição «%1» não pode ser usada: %2</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>

@@ -6,6 +6,7 @@
 #include "imagewriting.h"
 #include "iqadjustingparams.h"
 #include "iqadjustingprocessor.h"
+#include "lookpreset.h"
 #include "photometadata.h"
 
 #include <QCommandLineParser>
@@ -36,7 +37,12 @@ int runAdjust(const QStringList &arguments)
         tr("Refuses an input larger than N megapixels before decoding it (default %1).")
             .arg(DefaultMaxMegapixels),
         "N");
-    parser.addOptions({helpOption, megapixelsOption});
+    const QCommandLineOption presetOption(
+        "preset",
+        tr("Starts from a look the program saved under NAME (or from a preset FILE); the look options "
+           "given change it further. The preset's tone mapping is not used: the input is a picture."),
+        "NAME|FILE");
+    parser.addOptions({helpOption, megapixelsOption, presetOption});
     const LookOptions lookOptions = addLookOptions(parser);
     parser.addPositionalArgument("adjust", tr("The command."), "adjust");
     const PictureOptions pictureOptions = addPictureOptions(parser);
@@ -75,6 +81,13 @@ int runAdjust(const QStringList &arguments)
     }
 
     IQAdjustingParams params;
+    if (parser.isSet(presetOption)) {
+        LookPreset preset;
+        QString problem;
+        if (!loadLookPreset(parser.value(presetOption), &preset, &problem))
+            return usageError("adjust", parser, tr("--preset: %1").arg(problem));
+        params = preset.look;
+    }
     const QString lookProblem = readLookOptions(parser, lookOptions, params);
     if (!lookProblem.isEmpty())
         return usageError("adjust", parser, lookProblem);

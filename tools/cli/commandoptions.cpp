@@ -25,15 +25,6 @@ const AlignChoice AlignChoices[] = {{"translation", AlignMode::Translation},
                                     {"auto", AlignMode::Auto},
                                     {"none", AlignMode::None}};
 
-struct EffectChoice
-{
-    const char *name;
-    int mode;
-};
-const EffectChoice EffectChoices[] = {{"classic", IQAdjustingParams::Classic},
-                                      {"concept-art", IQAdjustingParams::ConceptArt},
-                                      {"black-white", IQAdjustingParams::BlackWhite}};
-
 } // namespace
 
 QCommandLineOption depthOption()
@@ -112,15 +103,10 @@ QString readLookOptions(const QCommandLineParser &parser, const LookOptions &opt
 {
     if (parser.isSet(options.effect)) {
         const QString effect = parser.value(options.effect);
-        bool known = false;
-        for (const EffectChoice &choice : EffectChoices) {
-            if (effect == QLatin1String(choice.name)) {
-                params.effectMode = choice.mode;
-                known = true;
-            }
-        }
-        if (!known)
+        const int mode = effectModeFromName(effect.toUtf8().constData());
+        if (mode < 0)
             return tr("unknown effect \"%1\": use classic, concept-art or black-white").arg(effect);
+        params.effectMode = mode;
     }
     if (parser.isSet(options.filter)) {
         QString filter = parser.value(options.filter);

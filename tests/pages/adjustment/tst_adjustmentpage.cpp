@@ -2,6 +2,7 @@
 #include "iqadjustingframe.h"
 #include "iqadjustingparams.h"
 #include "iqadjustingprocessor.h"
+#include "lookpreset.h"
 #include "opengldriver.h"
 #include "qcontinuesslider.h"
 #include "qopenglimagewindow.h"
@@ -12,10 +13,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -111,6 +115,7 @@ class TestAdjustmentPage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void sliderReleaseSetsItsField_data();
@@ -132,6 +137,8 @@ private slots:
     void toneControlsRemakeThePicture();
     void toneDragPreviewsThenShowsTheFullPicture();
     void toneMappingOfAnEarlierPictureIsDropped();
+    void undoAndRedoStepThroughChanges();
+    void presetSavedHereIsTheToolsLook();
 
 private:
     template <typename T> T *child(const QString &name) const
@@ -149,6 +156,13 @@ private:
     std::unique_ptr<IQAdjustingFrame> m_page;
     QImage m_picture = testPicture();
 };
+
+void TestAdjustmentPage::initTestCase()
+{
+    // Presets saved here go to a folder of the test's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(lookPresetFolder()).removeRecursively();
+}
 
 void TestAdjustmentPage::init()
 {
@@ -584,6 +598,135 @@ void TestAdjustmentPage::toneMappingOfAnEarlierPictureIsDropped()
     settle();
     QCOMPARE(shown(), rgb(second));
     QVERIFY(!m_page->imageWindow()->hasPreview());
+}
+
+// Each change to the look or the tone mapping can be taken back and made again, by the buttons and
+// by the keys; the picture follows, and a new change after an undo ends the redo.
+void TestAdjustmentPage::undoAndRedoStepThroughChanges()
+{
+    const ToneMapSource map = testSource();
+    m_page->setImage(toneMapped(map, DefaultToneMapping, IQAdjustingParams()));
+    m_page->setToneMapSource(map, DefaultToneMapping);
+    auto *undo = child<QPushButton>("undoButn");
+    auto *redo = child<QPushButton>("redoButn");
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+
+    struct State
+    {
+        IQAdjustingParams look;
+        ToneMapSettings toneMapping;
+    };
+    QVector<State> states{{m_page->params(), m_page->toneMapping()}};
+    auto *contrast = child<QContinuesSlider>("contrastSlider");
+    dragHandle(contrast, 40);
+    states.append({m_page->params(), m_page->toneMapping()});
+    QTest::mouseClick(child<QRadioButton>("radioButton_3"), Qt::LeftButton);
+    states.append({m_page->params(), m_page->toneMapping()});
+    auto *operators = child<QComboBox>("toneOperatorBox");
+    operators->setCurrentIndex(operators->findData(QStringLiteral("drago")));
+    states.append({m_page->params(), m_page->toneMapping()});
+    QCOMPARE(states.size(), 4);
+    for (int i = 1; i < states.size(); ++i)
+        QVERIFY(states[i].look != states[i - 1].look || states[i].toneMapping != states[i - 1].toneMapping);
+    QTRY_COMPARE(shown(), toneMapped(map, states[3].toneMapping, states[3].look));
+
+    // Back to the start: by the button twice, then by the key.
+    QVERIFY(undo->isEnabled());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QCOMPARE(m_page->toneMapping(), states[2].toneMapping);
+    QCOMPARE(m_page->params(), states[2].look);
+    QCOMPARE(operators->currentData().toString(), states[2].toneMapping.operatorId());
+    QTRY_COMPARE(shown(), toneMapped(map, states[2].toneMapping, states[2].look));
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QCOMPARE(m_page->params(), states[1].look);
+    QVERIFY(child<QRadioButton>("radioButton")->isChecked());
+    // The keys work in the active window.
+    m_page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    QTest::keyClick(m_page.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_page->params(), states[0].look);
+    QCOMPARE(contrast->value(), states[0].look.contrast);
+    QVERIFY(!undo->isEnabled());
+    QTRY_COMPARE(shown(), toneMapped(map, states[0].toneMapping, states[0].look));
+
+    // Forward again by the key and the button.
+    QTest::keyClick(m_page.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_page->params(), states[1].look);
+    QTest::mouseClick(redo, Qt::LeftButton);
+    QCOMPARE(m_page->params(), states[2].look);
+    QTRY_COMPARE(shown(), toneMapped(map, states[2].toneMapping, states[2].look));
+    QVERIFY(redo->isEnabled());
+    // A new change: what was undone cannot come back.
+    dragHandle(child<QContinuesSlider>("vignettingSlider"), 40);
+    QVERIFY(!redo->isEnabled());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QCOMPARE(m_page->params(), states[2].look);
+
+    // A new picture has a history of its own.
+    m_page->setImage(m_picture);
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+}
+
+// A look saved as a preset here comes back when chosen, and the tool's adjust --preset gives the
+// same picture from the same input; a deleted preset is gone.
+void TestAdjustmentPage::presetSavedHereIsTheToolsLook()
+{
+    const ToneMapSource map = testSource();
+    m_page->setImage(toneMapped(map, DefaultToneMapping, IQAdjustingParams()));
+    m_page->setToneMapSource(map, DefaultToneMapping);
+    child<QtColorPicker>("colorButn")->setCurrentColor(QColor(255, 60, 0));
+    dragHandle(child<QContinuesSlider>("saturationSlider"), 30);
+    dragHandle(child<QContinuesSlider>("vignettingSlider"), 50);
+    auto *operators = child<QComboBox>("toneOperatorBox");
+    operators->setCurrentIndex(operators->findData(QStringLiteral("local")));
+    dragHandle(child<QContinuesSlider>("toneSlider_detail"), 30);
+    const IQAdjustingParams look = m_page->params();
+    const ToneMapSettings toneMapping = m_page->toneMapping();
+    QVERIFY(!look.isNeutral() && toneMapping != ToneMapSettings("local"));
+    QTRY_COMPARE(shown(), toneMapped(map, toneMapping, look));
+    const QImage kept = shown();
+
+    // Save Preset asks for a name.
+    QTimer::singleShot(50, [] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral("Red evening"));
+        dialog->accept();
+    });
+    QTest::mouseClick(child<QPushButton>("presetSaveButn"), Qt::LeftButton);
+    QVERIFY(QFile::exists(lookPresetPath("Red evening")));
+    auto *presets = child<QComboBox>("presetBox");
+    QCOMPARE(presets->currentText(), QStringLiteral("Red evening"));
+
+    // Everything back to the start, then the preset chosen from the list.
+    QTest::mouseClick(restore(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("toneResetButn"), Qt::LeftButton);
+    operators->setCurrentIndex(operators->findData(DefaultToneMapping.operatorId()));
+    QVERIFY(m_page->params().isNeutral());
+    QCOMPARE(m_page->toneMapping(), DefaultToneMapping);
+    presets->setCurrentIndex(0);
+    presets->setFocus();
+    QTest::keyClick(presets, Qt::Key_Down);
+    QCOMPARE(presets->currentText(), QStringLiteral("Red evening"));
+    QCOMPARE(m_page->params(), look);
+    QCOMPARE(m_page->toneMapping(), toneMapping);
+    QTRY_COMPARE(shown(), kept);
+
+    // The tool: the same input (the tone-mapped picture before the look), the same preset file.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(toneMapped(map, toneMapping, IQAdjustingParams()).save(dir.filePath("in.png")));
+    QProcess tool;
+    tool.start(TELLVOX_CLI, {"adjust", "--preset", lookPresetPath("Red evening"), dir.filePath("in.png"),
+                             dir.filePath("out.png")});
+    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    QCOMPARE(rgb(QImage(dir.filePath("out.png"))), kept);
+
+    QTest::mouseClick(child<QPushButton>("presetDeleteButn"), Qt::LeftButton);
+    QVERIFY(!QFile::exists(lookPresetPath("Red evening")));
+    QCOMPARE(presets->count(), 1); // the prompt alone
+    QVERIFY(!child<QPushButton>("presetDeleteButn")->isEnabled());
 }
 
 QTEST_MAIN(TestAdjustmentPage)
