@@ -929,7 +929,7 @@ void IQAdjustingFrame::savePresetClicked()
         return;
     bool ok = false;
     const QString suggested = m_presetBox->currentIndex() > 0 ? m_presetBox->currentText() : QString();
-    const QString name = QInputDialog::getText(this, tr("IDS_PRESET_SAVE"), tr("IDS_PRESET_NAME_PROMPT"),
+    const QString name = QInputDialog::getText(this, tr("IDS_PRESETS"), tr("IDS_PRESET_NAME_PROMPT"),
                                                QLineEdit::Normal, suggested, &ok)
                              .trimmed();
     if (!ok || name.isEmpty())

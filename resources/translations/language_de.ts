@@ -368,13 +368,13 @@
     </message>
     <message>
         <source>IDS_PRESET_SAVE</source>
-        <extracomment>Button and dialog title: keeps the current look and tone mapping under a name</extracomment>
-        <translation>Voreinstellung speichern…</translation>
+        <extracomment>Button under Presets: keeps the current look and tone mapping under a name</extracomment>
+        <translation>Speichern…</translation>
     </message>
     <message>
         <source>IDS_PRESET_DELETE</source>
-        <extracomment>Button: deletes the preset chosen in the list</extracomment>
-        <translation>Voreinstellung löschen</translation>
+        <extracomment>Button under Presets: deletes the preset chosen in the list</extracomment>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>IDS_PRESET_NAME_PROMPT</source>
