@@ -188,8 +188,12 @@ void MainWindow::hdrFinished(QImage image, int errorCode)
         page->setToneMapSource(IQHDREngine::instance()->toneMapSource(), DefaultToneMapping);
         return;
     }
-    QMessageBox::information(this, QGuiApplication::applicationDisplayName(), mergeErrorText(errorCode),
-                             QMessageBox::Ok);
+    QString text = mergeErrorText(errorCode);
+    // The engine's reason names the photo that could not be read.
+    const QString reason = IQHDREngine::instance()->readError();
+    if (errorCode == IQHDREngine::ReadFailed && !reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    QMessageBox::warning(this, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
 }
 
 QString MainWindow::progressText(int stage, int index, int count) const

@@ -33,15 +33,33 @@ int IQExifRecord::parseJpeg(const unsigned char *data, unsigned int size)
         return NotJpeg;
 
     // Whatever follows the last end-of-image marker is not part of the picture.
+    const uint64_t size64 = size;
     while (n > 2 && !(data[n - 2] == 0xFF && data[n - 1] == 0xD9))
         --n;
-    if (n <= 2)
-        return NotJpeg;
 
     // The first FF E1 pair anywhere counts; markers are not walked one by one.
-    uint64_t i = 0;
-    while (i + 1 < n && !(data[i] == 0xFF && data[i + 1] == 0xE1))
-        ++i;
+    const auto firstApp1 = [data](uint64_t end) {
+        uint64_t i = 0;
+        while (i + 1 < end && !(data[i] == 0xFF && data[i + 1] == 0xE1))
+            ++i;
+        return i;
+    };
+    const auto segmentFits = [data](uint64_t i, uint64_t end) {
+        return i + 4 <= end && i + 2 + ((uint64_t(data[i + 2]) << 8) | data[i + 3]) <= end;
+    };
+    uint64_t i = n > 2 ? firstApp1(n) : 0;
+    if (n <= 2 || !segmentFits(i, n)) {
+        // A picture cut short has no end marker after its Exif segment, which comes before the
+        // picture data (the last FF D9 may end the segment's own thumbnail): the segment counts
+        // when it is whole.
+        const uint64_t whole = firstApp1(size64);
+        if (segmentFits(whole, size64) && (n <= 2 || whole + 2 < n)) {
+            i = whole;
+            n = size64;
+        } else if (n <= 2) {
+            return NotJpeg;
+        }
+    }
     if (i + 1 >= n || i + 4 > n)
         return NoExif;
 

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 // Wide enough for "Reading photo 12 of 12" in the longer languages on two lines at most.
@@ -61,12 +62,25 @@ void IQWaitingDialog::fitContents()
         resize(144, 144);
         return;
     }
-    const QSize wanted = sizeHint().expandedTo(QSize(144, 144));
-    const QPoint centre = geometry().center();
-    resize(wanted);
-    // Grown about its centre, so that the box stays over the window it covers.
+    resize(sizeHint().expandedTo(QSize(144, 144)));
     if (isVisible())
-        move(centre - QPoint(wanted.width() / 2, wanted.height() / 2));
+        centreOverParent();
+}
+
+void IQWaitingDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    centreOverParent();
+}
+
+void IQWaitingDialog::centreOverParent()
+{
+    // The box's own geometry cannot be trusted here: with a window manager it may still read
+    // (0, 0) until the manager has placed the window.
+    const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!window || !isWindow())
+        return;
+    move(window->geometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void IQWaitingDialog::requestCancel()

@@ -33,10 +33,13 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void requestCancel();
     void fitContents();
+    // Over the middle of the parent's window, whatever a window manager did with the last showing.
+    void centreOverParent();
 
     Ui::IQWaitingDialog *m_form;
     bool m_cancelRequested = false;

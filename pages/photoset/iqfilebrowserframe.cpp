@@ -1,5 +1,6 @@
 #include "iqfilebrowserframe.h"
 #include "iqiconreadthread.h"
+#include "photoexposure.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -61,11 +62,16 @@ bool IQFileBrowserFrame::addFiles(const QStringList &files)
             continue;
         m_fileList.append(path);
 
+        // Read here, not by the reader, so that the tile takes its place in the order at once.
+        const double seconds = IQIconReadThread::exposureTimeOf(path);
+        const QString name = QFileInfo(path).fileName();
         auto *item = new QListWidgetItem();
         item->setSizeHint(QSize(120, 160));
         item->setTextAlignment(Qt::AlignCenter);
-        item->setText(QFileInfo(path).fileName());
-        m_listWidget->addItem(item);
+        item->setData(PathRole, path);
+        item->setData(ExposureRole, seconds);
+        showTileText(item);
+        m_listWidget->insertItem(rowFor(seconds, name), item);
 
         auto *reader = new IQIconReadThread(path, m_fileList.size() - 1);
         reader->setAutoDelete(false);
@@ -77,7 +83,6 @@ bool IQFileBrowserFrame::addFiles(const QStringList &files)
         m_threadPool->start(reader, 0);
 
         item->setData(ReaderRole, QVariant::fromValue(reader));
-        item->setData(PathRole, path);
     }
     return true;
 }
@@ -108,6 +113,14 @@ void IQFileBrowserFrame::onIconRead(const QIcon &tileIcon, int, const QSize &ori
                           .arg(QFileInfo(item->data(PathRole).toString()).fileName())
                           .arg(originalSize.width())
                           .arg(originalSize.height());
+    if (reader->isUnreadable()) {
+        const QString unreadable = QCoreApplication::translate("IQTilesFrame", "IDS_UNREADABLE");
+        item->setIcon(captionedIcon(tileIcon, unreadable));
+        item->setData(UnreadableRole, true);
+        item->setToolTip(QFileInfo(item->data(PathRole).toString()).fileName() + QStringLiteral("\r\n") +
+                         unreadable);
+        return;
+    }
     if (reader->isDamaged()) {
         const QString damaged = QCoreApplication::translate("IQTilesFrame", "IDS_DAMAGED");
         item->setIcon(captionedIcon(tileIcon, damaged));
@@ -124,8 +137,42 @@ void IQFileBrowserFrame::onExposureRead(double seconds)
     if (!item)
         return;
     item->setData(ExposureRole, seconds);
+    showTileText(item);
+}
+
+double IQFileBrowserFrame::exposureOf(const QListWidgetItem *item)
+{
+    const double given = item->data(GivenExposureRole).toDouble();
+    return given > 0.0 ? given : item->data(ExposureRole).toDouble();
+}
+
+void IQFileBrowserFrame::setGivenExposure(QListWidgetItem *item, double seconds)
+{
+    item->setData(GivenExposureRole, exposureTimeInRange(seconds) ? QVariant(seconds) : QVariant());
+    showTileText(item);
+}
+
+void IQFileBrowserFrame::showTileText(QListWidgetItem *item)
+{
     item->setText(QFileInfo(item->data(PathRole).toString()).fileName() + QLatin1Char('\n') +
-                  exposureText(seconds));
+                  exposureText(exposureOf(item)));
+}
+
+int IQFileBrowserFrame::rowFor(double seconds, const QString &name) const
+{
+    const auto before = [seconds, &name](const QListWidgetItem *tile) {
+        const double other = tile->data(ExposureRole).toDouble();
+        const QString otherName = QFileInfo(tile->data(PathRole).toString()).fileName();
+        if ((seconds > 0.0) != (other > 0.0))
+            return seconds > 0.0;
+        if (seconds != other)
+            return seconds < other;
+        return QString::localeAwareCompare(name, otherName) < 0;
+    };
+    int row = 0;
+    while (row < m_listWidget->count() && !before(m_listWidget->item(row)))
+        ++row;
+    return row;
 }
 
 QString IQFileBrowserFrame::exposureText(double seconds)
@@ -171,9 +218,12 @@ void IQFileBrowserFrame::removeSelectedFiles()
 
 QStringList IQFileBrowserFrame::selectedFiles() const
 {
+    // selectedItems() lists the tiles in the order they were picked.
     QStringList paths;
-    const QList<QListWidgetItem *> selected = m_listWidget->selectedItems();
-    for (const QListWidgetItem *item : selected)
-        paths.append(item->data(PathRole).toString());
+    for (int row = 0; row < m_listWidget->count(); ++row) {
+        const QListWidgetItem *item = m_listWidget->item(row);
+        if (item->isSelected())
+            paths.append(item->data(PathRole).toString());
+    }
     return paths;
 }

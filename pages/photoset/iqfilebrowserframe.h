@@ -21,7 +21,11 @@ public:
     {
         ReaderRole = Qt::UserRole + 1,
         PathRole = Qt::UserRole + 2,
-        ExposureRole = Qt::UserRole + 3
+        ExposureRole = Qt::UserRole + 3,
+        // Seconds the photographer gave for a photo without (or in place of) its EXIF time.
+        GivenExposureRole = Qt::UserRole + 4,
+        // True once the reader found that no picture reader takes the file.
+        UnreadableRole = Qt::UserRole + 5
     };
 
     explicit IQFileBrowserFrame(QWidget *parent = nullptr);
@@ -31,7 +35,12 @@ public:
     virtual bool addFiles(const QStringList &files);
     virtual void initUi();
 
+    // In the order of the tiles.
     QStringList selectedFiles() const;
+    // The time a merge takes for the tile: the one given, else its EXIF time; 0 when neither.
+    static double exposureOf(const QListWidgetItem *item);
+    // Seconds within the range a merge takes, or 0 to go back to the EXIF time.
+    void setGivenExposure(QListWidgetItem *item, double seconds);
     QStringList files() const { return m_fileList; }
     QThreadPool *readerPool() const { return m_threadPool; }
 
@@ -47,6 +56,10 @@ protected:
     QListWidget *m_listWidget = nullptr;
 
 private:
+    // Where a new photo goes: tiles are kept in the order of their exposure times, then names;
+    // photos without a time follow.
+    int rowFor(double seconds, const QString &name) const;
+    static void showTileText(QListWidgetItem *item);
     QListWidgetItem *tileOf(const IQIconReadThread *reader) const;
     void releaseReader(IQIconReadThread *reader);
 

@@ -42,6 +42,15 @@ double IQIconReadThread::exposureTimeOf(const QString &path)
     return exposure.hasTime() && exposure.time > 0.0 ? exposure.time : 0.0;
 }
 
+bool IQIconReadThread::isReadablePhoto(const QString &path)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return false;
+    QImageReader reader(&file, formatHint(path));
+    return reader.canRead() && reader.size().isValid();
+}
+
 void IQIconReadThread::read()
 {
     if (m_aborted)
@@ -67,7 +76,10 @@ void IQIconReadThread::read()
             if (originalSize.isValid())
                 reader.setScaledSize(thumbnailSize(originalSize));
             image = reader.read();
+            m_unreadable = image.isNull();
         }
+    } else {
+        m_unreadable = true;
     }
 
     if (m_aborted) {

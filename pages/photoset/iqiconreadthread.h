@@ -26,6 +26,11 @@ public:
     QString filePath() const { return m_filePath; }
     // Set before readFinished: a JPEG cut short, left undecoded (it would show a grey band).
     bool isDamaged() const { return m_damaged; }
+    // Set before readFinished: no picture reader takes the file (a text file named x.jpg, a file
+    // gone), so that nothing can be merged from it.
+    bool isUnreadable() const { return m_unreadable; }
+    // True when a picture reader takes the file from its header: a type it knows and a size.
+    static bool isReadablePhoto(const QString &path);
     int index() const { return m_index; }
 
 public slots:
@@ -48,6 +53,7 @@ private:
     const int m_index;
     std::atomic<bool> m_aborted{false};
     std::atomic<bool> m_damaged{false};
+    std::atomic<bool> m_unreadable{false};
 };
 
 Q_DECLARE_METATYPE(IQIconReadThread *)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QUrl>
 
+class QListWidgetItem;
+
 namespace Ui {
 class IQTilesFrame;
 }
@@ -25,6 +27,8 @@ public:
 
 public slots:
     void choosePhotos();
+    // Asks for an exposure list and gives its times to the tiles it names.
+    void loadExposureList();
 
     // The local files among dropped or pasted URLs that Add Photos would offer.
     static QStringList photoFilesOf(const QList<QUrl> &urls);
@@ -45,6 +49,9 @@ private slots:
 private:
     // Connected by hand: no object is named "list", so this is not a slot for connection by name.
     void on_list_selection_changed();
+    void showNote();
+    void showTileMenu(const QPoint &position);
+    void askExposure(QListWidgetItem *item);
 
     Ui::IQTilesFrame *m_ui;
 };

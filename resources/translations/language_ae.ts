@@ -424,6 +424,73 @@
         <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
         <translation>إزالة الصور</translation>
     </message>
+    <message>
+        <source>IDS_UNREADABLE</source>
+        <extracomment>Tile caption over a photo whose file no picture reader takes (not a picture, or gone)</extracomment>
+        <translation>غير مقروءة</translation>
+    </message>
+    <message>
+        <source>IDS_UNREADABLE_PHOTOS</source>
+        <extracomment>Warning after Next when selected photos cannot be read; %1 is their file names, one a line</extracomment>
+        <translation>تعذّرت قراءة هذه الصور، لذا لم يُدمج شيء:
+%1
+أزلها من التحديد أو استبدل الملفات.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED_TOO_FEW</source>
+        <extracomment>Hint beside the buttons with one or two tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>تم تحديد %1 من %2 صور. حدّد 3 صور على الأقل بتعريضات مختلفة.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED</source>
+        <extracomment>Hint beside the buttons with three or more tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>تم تحديد %1 من %2 صور.</translation>
+    </message>
+    <message>
+        <source>IDS_SET_EXPOSURE</source>
+        <extracomment>Tile context menu: type the photo's exposure time</extracomment>
+        <translation>تعيين زمن التعريض…</translation>
+    </message>
+    <message>
+        <source>IDS_CLEAR_EXPOSURE</source>
+        <extracomment>Tile context menu: forget the typed exposure time, the EXIF time counts again</extracomment>
+        <translation>مسح زمن التعريض</translation>
+    </message>
+    <message>
+        <source>IDS_LOAD_EXPOSURE_LIST</source>
+        <extracomment>Tile context menu and title of its file dialog: read times from a list of file names and times</extracomment>
+        <translation>تحميل قائمة التعريض…</translation>
+    </message>
+    <message>
+        <source>IDS_EXPOSURE_PROMPT</source>
+        <extracomment>Label of the exposure time dialog; %1 is the photo's file name</extracomment>
+        <translation>زمن تعريض %1 بالثواني، مثل 1/250 أو 2:</translation>
+    </message>
+    <message>
+        <source>IDS_BAD_EXPOSURE</source>
+        <extracomment>Warning after a typed exposure time that is no time or out of range; %1 is what was typed</extracomment>
+        <translation>«%1» ليس زمن تعريض. اكتب ثواني مثل 1/250 أو 0.5 أو 2، من 1/1000000 إلى 100000.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_UNREADABLE</source>
+        <extracomment>Warning: the exposure list file cannot be opened; %1 its name, %2 the system's reason</extracomment>
+        <translation>تعذّرت قراءة قائمة التعريض %1: %2</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_BAD_LINE</source>
+        <extracomment>Warning: a line of the exposure list is wrong; %1 the list's name, %2 the line number</extracomment>
+        <translation>السطر %2 من قائمة التعريض %1 لا يحوي اسم ملف وزمنًا بالثواني أو 1/N (من 1/1000000 إلى 100000 ث).</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_TWICE</source>
+        <extracomment>Warning: the exposure list names one photo on two lines; %1 the list's name, %2 the photo</extracomment>
+        <translation>قائمة التعريض %1 تذكر %2 مرتين.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_MISSING</source>
+        <extracomment>Note after loading an exposure list: tiles it gives no time; %1 the list's name, %2 the photos</extracomment>
+        <translation>قائمة التعريض %1 لا تعطي زمنًا لـ: %2</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

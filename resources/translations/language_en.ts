@@ -424,6 +424,73 @@
         <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
         <translation>Remove Photos</translation>
     </message>
+    <message>
+        <source>IDS_UNREADABLE</source>
+        <extracomment>Tile caption over a photo whose file no picture reader takes (not a picture, or gone)</extracomment>
+        <translation>Unreadable</translation>
+    </message>
+    <message>
+        <source>IDS_UNREADABLE_PHOTOS</source>
+        <extracomment>Warning after Next when selected photos cannot be read; %1 is their file names, one a line</extracomment>
+        <translation>These photos cannot be read, so nothing was merged:
+%1
+Remove them from the selection or replace the files.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED_TOO_FEW</source>
+        <extracomment>Hint beside the buttons with one or two tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>%1 of %2 photos selected. Select at least 3 with different exposures.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED</source>
+        <extracomment>Hint beside the buttons with three or more tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>%1 of %2 photos selected.</translation>
+    </message>
+    <message>
+        <source>IDS_SET_EXPOSURE</source>
+        <extracomment>Tile context menu: type the photo's exposure time</extracomment>
+        <translation>Set Exposure Time…</translation>
+    </message>
+    <message>
+        <source>IDS_CLEAR_EXPOSURE</source>
+        <extracomment>Tile context menu: forget the typed exposure time, the EXIF time counts again</extracomment>
+        <translation>Clear Exposure Time</translation>
+    </message>
+    <message>
+        <source>IDS_LOAD_EXPOSURE_LIST</source>
+        <extracomment>Tile context menu and title of its file dialog: read times from a list of file names and times</extracomment>
+        <translation>Load Exposure List…</translation>
+    </message>
+    <message>
+        <source>IDS_EXPOSURE_PROMPT</source>
+        <extracomment>Label of the exposure time dialog; %1 is the photo's file name</extracomment>
+        <translation>Exposure time of %1 in seconds, such as 1/250 or 2:</translation>
+    </message>
+    <message>
+        <source>IDS_BAD_EXPOSURE</source>
+        <extracomment>Warning after a typed exposure time that is no time or out of range; %1 is what was typed</extracomment>
+        <translation>“%1” is not an exposure time. Write seconds such as 1/250, 0.5 or 2, from 1/1000000 to 100000.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_UNREADABLE</source>
+        <extracomment>Warning: the exposure list file cannot be opened; %1 its name, %2 the system's reason</extracomment>
+        <translation>The exposure list %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_BAD_LINE</source>
+        <extracomment>Warning: a line of the exposure list is wrong; %1 the list's name, %2 the line number</extracomment>
+        <translation>Line %2 of the exposure list %1 does not hold a file name and a time in seconds or 1/N (from 1/1000000 to 100000 s).</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_TWICE</source>
+        <extracomment>Warning: the exposure list names one photo on two lines; %1 the list's name, %2 the photo</extracomment>
+        <translation>The exposure list %1 names %2 twice.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_MISSING</source>
+        <extracomment>Note after loading an exposure list: tiles it gives no time; %1 the list's name, %2 the photos</extracomment>
+        <translation>The exposure list %1 gives no time for: %2</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

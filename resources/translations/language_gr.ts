@@ -424,6 +424,73 @@
         <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
         <translation>Αφαίρεση φωτογραφιών</translation>
     </message>
+    <message>
+        <source>IDS_UNREADABLE</source>
+        <extracomment>Tile caption over a photo whose file no picture reader takes (not a picture, or gone)</extracomment>
+        <translation>Μη αναγνώσιμη</translation>
+    </message>
+    <message>
+        <source>IDS_UNREADABLE_PHOTOS</source>
+        <extracomment>Warning after Next when selected photos cannot be read; %1 is their file names, one a line</extracomment>
+        <translation>Αυτές οι φωτογραφίες δεν διαβάζονται, για αυτό δεν συνδυάστηκε τίποτα:
+%1
+Αφαιρέστε τες από την επιλογή ή αντικαταστήστε τα αρχεία.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED_TOO_FEW</source>
+        <extracomment>Hint beside the buttons with one or two tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>Επιλέχθηκαν %1 από %2 φωτογραφίες. Επιλέξτε τουλάχιστον 3 με διαφορετική έκθεση.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED</source>
+        <extracomment>Hint beside the buttons with three or more tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>Επιλέχθηκαν %1 από %2 φωτογραφίες.</translation>
+    </message>
+    <message>
+        <source>IDS_SET_EXPOSURE</source>
+        <extracomment>Tile context menu: type the photo's exposure time</extracomment>
+        <translation>Ορισμός χρόνου έκθεσης…</translation>
+    </message>
+    <message>
+        <source>IDS_CLEAR_EXPOSURE</source>
+        <extracomment>Tile context menu: forget the typed exposure time, the EXIF time counts again</extracomment>
+        <translation>Απαλοιφή χρόνου έκθεσης</translation>
+    </message>
+    <message>
+        <source>IDS_LOAD_EXPOSURE_LIST</source>
+        <extracomment>Tile context menu and title of its file dialog: read times from a list of file names and times</extracomment>
+        <translation>Φόρτωση λίστας εκθέσεων…</translation>
+    </message>
+    <message>
+        <source>IDS_EXPOSURE_PROMPT</source>
+        <extracomment>Label of the exposure time dialog; %1 is the photo's file name</extracomment>
+        <translation>Χρόνος έκθεσης του %1 σε δευτερόλεπτα, π.χ. 1/250 ή 2:</translation>
+    </message>
+    <message>
+        <source>IDS_BAD_EXPOSURE</source>
+        <extracomment>Warning after a typed exposure time that is no time or out of range; %1 is what was typed</extracomment>
+        <translation>«%1» δεν είναι χρόνος έκθεσης. Γράψτε δευτερόλεπτα όπως 1/250, 0.5 ή 2, από 1/1000000 έως 100000.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_UNREADABLE</source>
+        <extracomment>Warning: the exposure list file cannot be opened; %1 its name, %2 the system's reason</extracomment>
+        <translation>Η λίστα εκθέσεων %1 δεν διαβάζεται: %2</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_BAD_LINE</source>
+        <extracomment>Warning: a line of the exposure list is wrong; %1 the list's name, %2 the line number</extracomment>
+        <translation>Η γραμμή %2 της λίστας εκθέσεων %1 δεν έχει όνομα αρχείου και χρόνο σε δευτερόλεπτα ή 1/N (από 1/1000000 έως 100000 s).</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_TWICE</source>
+        <extracomment>Warning: the exposure list names one photo on two lines; %1 the list's name, %2 the photo</extracomment>
+        <translation>Η λίστα εκθέσεων %1 αναφέρει το %2 δύο φορές.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_MISSING</source>
+        <extracomment>Note after loading an exposure list: tiles it gives no time; %1 the list's name, %2 the photos</extracomment>
+        <translation>Η λίστα εκθέσεων %1 δεν δίνει χρόνο για: %2</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

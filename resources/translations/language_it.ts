@@ -424,6 +424,73 @@
         <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
         <translation>Rimuovi foto</translation>
     </message>
+    <message>
+        <source>IDS_UNREADABLE</source>
+        <extracomment>Tile caption over a photo whose file no picture reader takes (not a picture, or gone)</extracomment>
+        <translation>Illeggibile</translation>
+    </message>
+    <message>
+        <source>IDS_UNREADABLE_PHOTOS</source>
+        <extracomment>Warning after Next when selected photos cannot be read; %1 is their file names, one a line</extracomment>
+        <translation>Queste foto non possono essere lette, perciò non è stato unito nulla:
+%1
+Toglietele dalla selezione o sostituite i file.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED_TOO_FEW</source>
+        <extracomment>Hint beside the buttons with one or two tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>%1 foto selezionate su %2. Selezionatene almeno 3 con esposizioni diverse.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED</source>
+        <extracomment>Hint beside the buttons with three or more tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>%1 foto selezionate su %2.</translation>
+    </message>
+    <message>
+        <source>IDS_SET_EXPOSURE</source>
+        <extracomment>Tile context menu: type the photo's exposure time</extracomment>
+        <translation>Imposta tempo di esposizione…</translation>
+    </message>
+    <message>
+        <source>IDS_CLEAR_EXPOSURE</source>
+        <extracomment>Tile context menu: forget the typed exposure time, the EXIF time counts again</extracomment>
+        <translation>Cancella tempo di esposizione</translation>
+    </message>
+    <message>
+        <source>IDS_LOAD_EXPOSURE_LIST</source>
+        <extracomment>Tile context menu and title of its file dialog: read times from a list of file names and times</extracomment>
+        <translation>Carica elenco di esposizioni…</translation>
+    </message>
+    <message>
+        <source>IDS_EXPOSURE_PROMPT</source>
+        <extracomment>Label of the exposure time dialog; %1 is the photo's file name</extracomment>
+        <translation>Tempo di esposizione di %1 in secondi, per esempio 1/250 o 2:</translation>
+    </message>
+    <message>
+        <source>IDS_BAD_EXPOSURE</source>
+        <extracomment>Warning after a typed exposure time that is no time or out of range; %1 is what was typed</extracomment>
+        <translation>«%1» non è un tempo di esposizione. Scrivete i secondi, come 1/250, 0.5 o 2, da 1/1000000 a 100000.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_UNREADABLE</source>
+        <extracomment>Warning: the exposure list file cannot be opened; %1 its name, %2 the system's reason</extracomment>
+        <translation>Impossibile leggere l’elenco di esposizioni %1: %2</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_BAD_LINE</source>
+        <extracomment>Warning: a line of the exposure list is wrong; %1 the list's name, %2 the line number</extracomment>
+        <translation>La riga %2 dell’elenco di esposizioni %1 non contiene un nome di file e un tempo in secondi o 1/N (da 1/1000000 a 100000 s).</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_TWICE</source>
+        <extracomment>Warning: the exposure list names one photo on two lines; %1 the list's name, %2 the photo</extracomment>
+        <translation>L’elenco di esposizioni %1 nomina %2 due volte.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_MISSING</source>
+        <extracomment>Note after loading an exposure list: tiles it gives no time; %1 the list's name, %2 the photos</extracomment>
+        <translation>L’elenco di esposizioni %1 non dà alcun tempo per: %2</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -424,6 +424,73 @@
         <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
         <translation>Fjern bilder</translation>
     </message>
+    <message>
+        <source>IDS_UNREADABLE</source>
+        <extracomment>Tile caption over a photo whose file no picture reader takes (not a picture, or gone)</extracomment>
+        <translation>Uleselig</translation>
+    </message>
+    <message>
+        <source>IDS_UNREADABLE_PHOTOS</source>
+        <extracomment>Warning after Next when selected photos cannot be read; %1 is their file names, one a line</extracomment>
+        <translation>Disse bildene kan ikke leses, så ingenting ble slått sammen:
+%1
+Fjern dem fra utvalget, eller erstatt filene.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED_TOO_FEW</source>
+        <extracomment>Hint beside the buttons with one or two tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>%1 av %2 bilder valgt. Velg minst 3 med ulik eksponering.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED</source>
+        <extracomment>Hint beside the buttons with three or more tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>%1 av %2 bilder valgt.</translation>
+    </message>
+    <message>
+        <source>IDS_SET_EXPOSURE</source>
+        <extracomment>Tile context menu: type the photo's exposure time</extracomment>
+        <translation>Angi lukkertid…</translation>
+    </message>
+    <message>
+        <source>IDS_CLEAR_EXPOSURE</source>
+        <extracomment>Tile context menu: forget the typed exposure time, the EXIF time counts again</extracomment>
+        <translation>Fjern lukkertid</translation>
+    </message>
+    <message>
+        <source>IDS_LOAD_EXPOSURE_LIST</source>
+        <extracomment>Tile context menu and title of its file dialog: read times from a list of file names and times</extracomment>
+        <translation>Last inn eksponeringsliste…</translation>
+    </message>
+    <message>
+        <source>IDS_EXPOSURE_PROMPT</source>
+        <extracomment>Label of the exposure time dialog; %1 is the photo's file name</extracomment>
+        <translation>Lukkertid for %1 i sekunder, for eksempel 1/250 eller 2:</translation>
+    </message>
+    <message>
+        <source>IDS_BAD_EXPOSURE</source>
+        <extracomment>Warning after a typed exposure time that is no time or out of range; %1 is what was typed</extracomment>
+        <translation>«%1» er ikke en lukkertid. Skriv sekunder som 1/250, 0.5 eller 2, fra 1/1000000 til 100000.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_UNREADABLE</source>
+        <extracomment>Warning: the exposure list file cannot be opened; %1 its name, %2 the system's reason</extracomment>
+        <translation>Eksponeringslisten %1 kan ikke leses: %2</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_BAD_LINE</source>
+        <extracomment>Warning: a line of the exposure list is wrong; %1 the list's name, %2 the line number</extracomment>
+        <translation>Linje %2 i eksponeringslisten %1 har ikke et filnavn og en tid i sekunder eller 1/N (fra 1/1000000 til 100000 s).</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_TWICE</source>
+        <extracomment>Warning: the exposure list names one photo on two lines; %1 the list's name, %2 the photo</extracomment>
+        <translation>Eksponeringslisten %1 nevner %2 to ganger.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_MISSING</source>
+        <extracomment>Note after loading an exposure list: tiles it gives no time; %1 the list's name, %2 the photos</extracomment>
+        <translation>Eksponeringslisten %1 gir ingen tid for: %2</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -424,6 +424,73 @@
         <extracomment>Button: removes the selected tiles from the page, not the files</extracomment>
         <translation>Remover fotos</translation>
     </message>
+    <message>
+        <source>IDS_UNREADABLE</source>
+        <extracomment>Tile caption over a photo whose file no picture reader takes (not a picture, or gone)</extracomment>
+        <translation>Ilegível</translation>
+    </message>
+    <message>
+        <source>IDS_UNREADABLE_PHOTOS</source>
+        <extracomment>Warning after Next when selected photos cannot be read; %1 is their file names, one a line</extracomment>
+        <translation>Estas fotos não podem ser lidas, por isso nada foi combinado:
+%1
+Retire-as da seleção ou substitua os ficheiros.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED_TOO_FEW</source>
+        <extracomment>Hint beside the buttons with one or two tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>%1 de %2 fotos selecionadas. Selecione pelo menos 3 com exposições diferentes.</translation>
+    </message>
+    <message>
+        <source>IDS_SELECTED</source>
+        <extracomment>Hint beside the buttons with three or more tiles selected; %1 selected tiles, %2 all tiles</extracomment>
+        <translation>%1 de %2 fotos selecionadas.</translation>
+    </message>
+    <message>
+        <source>IDS_SET_EXPOSURE</source>
+        <extracomment>Tile context menu: type the photo's exposure time</extracomment>
+        <translation>Definir tempo de exposição…</translation>
+    </message>
+    <message>
+        <source>IDS_CLEAR_EXPOSURE</source>
+        <extracomment>Tile context menu: forget the typed exposure time, the EXIF time counts again</extracomment>
+        <translation>Limpar tempo de exposição</translation>
+    </message>
+    <message>
+        <source>IDS_LOAD_EXPOSURE_LIST</source>
+        <extracomment>Tile context menu and title of its file dialog: read times from a list of file names and times</extracomment>
+        <translation>Carregar lista de exposições…</translation>
+    </message>
+    <message>
+        <source>IDS_EXPOSURE_PROMPT</source>
+        <extracomment>Label of the exposure time dialog; %1 is the photo's file name</extracomment>
+        <translation>Tempo de exposição de %1 em segundos, por exemplo 1/250 ou 2:</translation>
+    </message>
+    <message>
+        <source>IDS_BAD_EXPOSURE</source>
+        <extracomment>Warning after a typed exposure time that is no time or out of range; %1 is what was typed</extracomment>
+        <translation>“%1” não é um tempo de exposição. Escreva segundos como 1/250, 0.5 ou 2, de 1/1000000 a 100000.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_UNREADABLE</source>
+        <extracomment>Warning: the exposure list file cannot be opened; %1 its name, %2 the system's reason</extracomment>
+        <translation>Não é possível ler a lista de exposições %1: %2</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_BAD_LINE</source>
+        <extracomment>Warning: a line of the exposure list is wrong; %1 the list's name, %2 the line number</extracomment>
+        <translation>A linha %2 da lista de exposições %1 não contém um nome de ficheiro e um tempo em segundos ou 1/N (de 1/1000000 a 100000 s).</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_TWICE</source>
+        <extracomment>Warning: the exposure list names one photo on two lines; %1 the list's name, %2 the photo</extracomment>
+        <translation>A lista de exposições %1 indica %2 duas vezes.</translation>
+    </message>
+    <message>
+        <source>IDS_LIST_MISSING</source>
+        <extracomment>Note after loading an exposure list: tiles it gives no time; %1 the list's name, %2 the photos</extracomment>
+        <translation>A lista de exposições %1 não dá tempo para: %2</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

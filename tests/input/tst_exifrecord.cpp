@@ -232,6 +232,8 @@ private slots:
     void sampleExposureData();
     void photoExposureByContent_data();
     void photoExposureByContent();
+    void cutShortSamples_data();
+    void cutShortSamples();
     void fileParseMatchesWholeData_data();
     void fileParseMatchesWholeData();
 
@@ -269,7 +271,8 @@ void TestExifRecord::parse_data()
     QTest::newRow("empty") << QByteArray() << true << 1982 << 0.0;
     QTest::newRow("three bytes") << QByteArray("\xFF\xD8\xFF", 3) << true << 1982 << 0.0;
     QTest::newRow("no SOI") << ExifFixture(false, 1, 160).jpeg().mid(2) << true << 1982 << 0.0;
-    QTest::newRow("no EOI") << ExifFixture(false, 1, 160).jpeg().chopped(2) << true << 1982 << 0.0;
+    // Cut short: the Exif segment comes before the picture data and is whole.
+    QTest::newRow("no EOI") << ExifFixture(false, 1, 160).jpeg().chopped(2) << true << 0 << 1.0 / 160;
     QTest::newRow("PNG signature") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) << true << 1982
                                    << 0.0;
 
@@ -430,6 +433,48 @@ void TestExifRecord::sampleFiles()
     QCOMPARE(fromFile.exposureTime(), exposure);
 }
 
+void TestExifRecord::cutShortSamples_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("keep"); // the part of the file left
+    QTest::addColumn<double>("exposure");
+
+    // Camera JPEGs carry a thumbnail in their Exif segment: its end marker is the last one left.
+    QTest::newRow("canon_40d_le, half") << "exif/canon_40d_le.jpg" << 0.5 << 1.0 / 160;
+    // Its Exif segment (with a large thumbnail) fills 96 % of the file.
+    QTest::newRow("minolta_z3_be, 98 %") << "exif/minolta_z3_be.jpg" << 0.98 << 1.0 / 40;
+    QTest::newRow("orientation6_le, 30 %") << "exif/orientation6_le.jpg" << 0.3 << 1.0 / 60;
+    QTest::newRow("room 0, 80 %") << "brackets/room/stack_room_exp_0.jpg" << 0.8 << 2.0;
+    QTest::newRow("ghost 0959, 40 %") << "brackets/ghost/IMG_0959.JPG" << 0.4 << 1.0 / 25;
+    QTest::newRow("no_exif_jfif_only, half") << "exif/no_exif_jfif_only.jpg" << 0.5 << 0.0;
+}
+
+void TestExifRecord::cutShortSamples()
+{
+    QFETCH(QString, file);
+    QFETCH(double, keep);
+    QFETCH(double, exposure);
+
+    QFile in(m_testData.filePath(file));
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(in.fileName()));
+    const QByteArray whole = in.readAll();
+    const QByteArray cut = whole.left(int(whole.size() * keep));
+    QVERIFY(!cut.endsWith("\xFF\xD9"));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cut.jpg"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(cut), qint64(cut.size()));
+    out.close();
+
+    // As the tiles and the merge read it.
+    const PhotoExposure read = readPhotoExposure(path);
+    QCOMPARE(read.hasTime(), exposure > 0.0);
+    QCOMPARE(read.time, exposure);
+}
+
 void TestExifRecord::fileParseMatchesWholeData_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -448,7 +493,7 @@ void TestExifRecord::fileParseMatchesWholeData_data()
     QTest::newRow("large photo, big endian") << photo(ExifFixture(true, 1, 8)) << 0 << 1.0 / 8 << headAndTail;
     QTest::newRow("small file, read whole") << fixture.jpeg() << 0 << 1.0 / 250 << qint64(1000);
     QTest::newRow("trailer longer than the tail") << fixture.jpeg() + filler << 0 << 1.0 / 250 << qint64(-1);
-    QTest::newRow("no end marker") << fixture.jpeg().chopped(2) + filler << 1982 << 0.0 << qint64(-1);
+    QTest::newRow("no end marker") << fixture.jpeg().chopped(2) + filler << 0 << 1.0 / 250 << qint64(-1);
     // The end marker lies in the tail, but the first FF E1 sits beyond the head.
     const QByteArray app2(65000, 'a');
     const QByteArray late = ExifFixture::soi() + ExifFixture::marker(0xE2, app2) +

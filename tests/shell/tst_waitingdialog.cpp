@@ -22,6 +22,7 @@ private slots:
     void blocksInputUntilWorkerFinishes();
     void spinsWhileShown();
     void textAndCancel();
+    void staysCentredOverItsWindow();
 };
 
 void TestWaitingDialog::form()
@@ -176,6 +177,42 @@ void TestWaitingDialog::spinsWhileShown()
     QVERIFY(indicator);
     const QImage first = indicator->grab().toImage();
     QTRY_VERIFY(indicator->grab().toImage() != first);
+}
+
+void TestWaitingDialog::staysCentredOverItsWindow()
+{
+    QWidget window;
+    window.setGeometry(260, 140, 900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint middle = window.geometry().center();
+    const auto offCentre = [&middle](const QWidget &box) {
+        return (box.geometry().center() - middle).manhattanLength();
+    };
+
+    // Two merges in a row, each with its own box that grows once its text shows: the box is
+    // over the middle of the window on every showing.
+    for (int merge = 0; merge < 2; ++merge) {
+        IQWaitingDialog dialog(&window);
+        dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        dialog.setCancelButton(QStringLiteral("Cancel"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY2(
+            offCentre(dialog) <= 2,
+            qPrintable(QStringLiteral("merge %1, at %2, %3").arg(merge).arg(dialog.x()).arg(dialog.y())));
+        dialog.setText(QStringLiteral("Reading photo 1 of 3"));
+        QTRY_VERIFY2(
+            offCentre(dialog) <= 2,
+            qPrintable(
+                QStringLiteral("merge %1 with text, at %2, %3").arg(merge).arg(dialog.x()).arg(dialog.y())));
+        // A box shown again (Escape during a merge brings it back) comes back there too.
+        dialog.close();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(offCentre(dialog) <= 2);
+        dialog.close();
+    }
 }
 
 QTEST_MAIN(TestWaitingDialog)

@@ -2,6 +2,7 @@
 
 #include "dngwriter.h"
 #include "enginenotes.h"
+#include "exposurelist.h"
 
 #include "clicommon.h"
 #include "commandoptions.h"
@@ -17,10 +18,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageWriter>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QTranslator>
 #include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -76,33 +75,13 @@ struct MergeOptions
     ToneMapSettings toneMap = DefaultToneMapping;
 };
 
-// "0.5", "2", "1/250": seconds, above 0; 0 when the text is none of those.
-double parseSeconds(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    const int slash = trimmed.indexOf(QLatin1Char('/'));
-    bool ok = false;
-    double value = 0.0;
-    if (slash < 0) {
-        value = trimmed.toDouble(&ok);
-    } else {
-        bool numeratorOk = false;
-        const double numerator = trimmed.left(slash).toDouble(&numeratorOk);
-        const double denominator = trimmed.mid(slash + 1).toDouble(&ok);
-        ok = ok && numeratorOk && denominator != 0.0;
-        if (ok)
-            value = numerator / denominator;
-    }
-    return ok && exposureTimeInRange(value) ? value : 0.0;
-}
-
 // The times of --times, one per photo in their order; empty with problem set otherwise.
 QVector<double> parseTimes(const QString &text, int photos, QString *problem)
 {
     QVector<double> times;
     const QStringList parts = text.split(QLatin1Char(','));
     for (const QString &part : parts) {
-        const double seconds = parseSeconds(part);
+        const double seconds = parseExposureSeconds(part);
         if (seconds <= 0.0) {
             *problem = tr("--times takes seconds such as 0.5 or 1/250, not \"%1\"").arg(part.trimmed());
             return {};
@@ -116,48 +95,26 @@ QVector<double> parseTimes(const QString &text, int photos, QString *problem)
     return times;
 }
 
-// The times of an exposure list ("name seconds" a line, further columns ignored, "#" comments),
-// matched to the photos by file name; empty with problem set otherwise.
-QVector<double> readExposureList(const QString &path, const QStringList &photos, QString *problem)
+// The times of an exposure list matched to the photos by file name; empty with problem set otherwise.
+QVector<double> exposureListTimes(const QString &path, const QStringList &photos, QString *problem)
 {
-    QFile file(path);
-    QString reason;
-    if (!openRegularFile(file, &reason)) {
-        *problem = tr("cannot read the exposure list %1: %2").arg(path, reason);
+    const ExposureList list = readExposureList(path);
+    switch (list.status) {
+    case ExposureList::Unreadable:
+        *problem = tr("cannot read the exposure list %1: %2").arg(path, list.reason);
         return {};
+    case ExposureList::BadLine:
+        *problem =
+            tr("%1, line %2: expected a file name and a time in seconds or 1/N").arg(path).arg(list.line);
+        return {};
+    case ExposureList::NamedTwice:
+        *problem = tr("%1 names %2 twice").arg(path, list.name);
+        return {};
+    case ExposureList::Read:
+        break;
     }
-    QHash<QString, double> listed;
-    int lineNumber = 0;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine(64 * 1024));
-        ++lineNumber;
-        const QString content = line.left(line.indexOf(QLatin1Char('#'))).trimmed();
-        if (content.isEmpty())
-            continue;
-        const QStringList fields = content.split(QRegularExpression("\\s+"));
-        const double seconds = fields.size() >= 2 ? parseSeconds(fields[1]) : 0.0;
-        if (seconds <= 0.0) {
-            *problem = tr("%1, line %2: expected a file name and a time in seconds or 1/N")
-                           .arg(path)
-                           .arg(lineNumber);
-            return {};
-        }
-        const QString name = QFileInfo(fields[0]).fileName();
-        if (listed.contains(name)) {
-            *problem = tr("%1 names %2 twice").arg(path, name);
-            return {};
-        }
-        listed.insert(name, seconds);
-    }
-    QVector<double> times;
     QStringList missing;
-    for (const QString &photo : photos) {
-        const QString name = QFileInfo(photo).fileName();
-        if (listed.contains(name))
-            times.append(listed.value(name));
-        else
-            missing << name;
-    }
+    const QVector<double> times = list.timesOf(photos, &missing);
     if (!missing.isEmpty()) {
         *problem = tr("%1 has no time for %2").arg(path, missing.join(QStringLiteral(", ")));
         return {};
@@ -398,7 +355,7 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
             return usageError("merge", parser, problem);
     }
     if (parser.isSet(exposureListOption)) {
-        options.times = readExposureList(parser.value(exposureListOption), options.photos, &problem);
+        options.times = exposureListTimes(parser.value(exposureListOption), options.photos, &problem);
         if (options.times.isEmpty())
             return usageError("merge", parser, problem);
     }

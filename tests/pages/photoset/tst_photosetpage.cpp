@@ -10,9 +10,12 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QImageWriter>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSemaphore>
@@ -22,6 +25,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,6 +113,13 @@ private slots:
     void dropAddsOnlyNewPhotos();
     void dropOfNoPhotoIsRefused();
     void removeGhostsIsRememberedAndHandedToEngine();
+    void tilesTakeTheirPlaceByExposure();
+    void anyTilesCanBePicked();
+    void noteCountsTheSelection();
+    void unreadablePhotosAreRefusedByName();
+    void exposureTimeSetOnATile_data();
+    void exposureTimeSetOnATile();
+    void exposureListGivesTimes();
 
 private:
     QTemporaryDir m_dir;
@@ -192,8 +204,13 @@ void TestPhotoSetPage::unreadableFileStillGetsATile()
     frame.addFiles({text.fileName()});
     QListWidgetItem *item = tileList(&frame)->item(0);
     QTRY_VERIFY(!item->toolTip().isEmpty());
-    QCOMPARE(item->toolTip(), QStringLiteral("notes.jpg\r\n-1 x -1"));
-    QCOMPARE(iconPixel(item, 60, 55).alpha(), 0);
+    // Marked as a damaged photo is, with no size it could not know.
+    QCOMPARE(item->toolTip(), QStringLiteral("notes.jpg\r\nIDS_UNREADABLE"));
+    QVERIFY(item->data(IQFileBrowserFrame::UnreadableRole).toBool());
+    const QColor band = iconPixel(item, 10, 55);
+    QVERIFY2(band.red() > 120 && band.green() < 60 && band.alpha() > 200,
+             qPrintable(band.name(QColor::HexArgb)));
+    QCOMPARE(iconPixel(item, 60, 20).alpha(), 0);
 }
 
 void TestPhotoSetPage::cutJpegTileSaysDamaged()
@@ -219,8 +236,8 @@ void TestPhotoSetPage::cutJpegTileSaysDamaged()
 
     IQTilesFrame frame;
     frame.addFiles({whole, cut.fileName()});
-    QListWidgetItem *sound = tileList(&frame)->item(0);
-    QListWidgetItem *damaged = tileList(&frame)->item(1);
+    QListWidgetItem *sound = tileWithPath(tileList(&frame), whole);
+    QListWidgetItem *damaged = tileWithPath(tileList(&frame), cut.fileName());
     QTRY_VERIFY(!sound->toolTip().isEmpty() && !damaged->toolTip().isEmpty());
 
     QCOMPARE(sound->toolTip(), QStringLiteral("whole.jpg\r\n400 x 300"));
@@ -258,10 +275,10 @@ void TestPhotoSetPage::fifoDoesNotHoldTheReader()
         }
     } release{fifo};
     frame.addFiles({fifo, m_photos[0]});
-    QListWidgetItem *pipe = tileList(&frame)->item(0);
+    QListWidgetItem *pipe = tileWithPath(tileList(&frame), fifo);
     QTRY_VERIFY_WITH_TIMEOUT(!pipe->toolTip().isEmpty(), 5000);
-    QCOMPARE(pipe->toolTip(), QStringLiteral("pipe.jpg\r\n-1 x -1"));
-    QTRY_VERIFY(hasThumbnail(tileList(&frame)->item(1)));
+    QCOMPARE(pipe->toolTip(), QStringLiteral("pipe.jpg\r\nIDS_UNREADABLE"));
+    QTRY_VERIFY(hasThumbnail(tileWithPath(tileList(&frame), m_photos[0])));
 }
 
 void TestPhotoSetPage::rawFileThumbnailFromPreview()
@@ -507,10 +524,11 @@ void TestPhotoSetPage::tilesShowExposureTimes()
     QListWidget *list = tileList(&frame);
     QTRY_VERIFY(frame.readerPool()->activeThreadCount() == 0);
     QTRY_VERIFY(hasThumbnail(list->item(2)));
-    QCOMPARE(list->item(0)->text(), QStringLiteral("stack_room_exp_0.jpg\n2 s"));
-    QCOMPARE(list->item(1)->text(), QStringLiteral("stack_room_exp_6.jpg\n1/4000 s"));
+    // In the order of their times, the photo without one last.
+    QCOMPARE(list->item(0)->text(), QStringLiteral("stack_room_exp_6.jpg\n1/4000 s"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("stack_room_exp_0.jpg\n2 s"));
     QCOMPARE(list->item(2)->text(), QStringLiteral("photo0.png\n") + IQFileBrowserFrame::exposureText(0));
-    QCOMPARE(list->item(1)->data(IQFileBrowserFrame::ExposureRole).toDouble(), 1.0 / 4000);
+    QCOMPARE(list->item(0)->data(IQFileBrowserFrame::ExposureRole).toDouble(), 1.0 / 4000);
     // The engine reads the same times from the same files, camera RAW files included.
     QCOMPARE(IQIconReadThread::exposureTimeOf(longest), 2.0);
     QCOMPARE(IQIconReadThread::exposureTimeOf(testDataPath("raw/nikon_d7100_preview_only.nef")), 10.0 / 300);
@@ -624,6 +642,375 @@ void TestPhotoSetPage::removeGhostsIsRememberedAndHandedToEngine()
         QVERIFY(frame.readerPool()->waitForDone(10000));
     }
     QCOMPARE(int(engine->ghostRemoval()), int(GhostStrength::Off));
+}
+
+namespace {
+
+// Runs step from the event loop every 10 ms until it returns true: it answers the menu or the
+// modal dialog that a click is about to open.
+void whenOpen(QObject *owner, std::function<bool()> step)
+{
+    auto *timer = new QTimer(owner);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (step())
+            timer->deleteLater();
+        else
+            return;
+        timer->stop();
+    });
+    timer->start();
+}
+
+// Opens the tile list's context menu over the row (or an empty spot for row -1) and clicks the
+// action of that object name.
+void chooseFromTileMenu(QListWidget *list, int row, const QString &action)
+{
+    const QPoint at = row >= 0 ? list->visualItemRect(list->item(row)).center()
+                               : QPoint(list->viewport()->width() - 5, list->viewport()->height() - 5);
+    whenOpen(list, [action] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return false;
+        QAction *chosen = menu->findChild<QAction *>(action);
+        if (!chosen) {
+            menu->close();
+            return true;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+        return true;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+}
+
+// The text and icon of the next message box, which is then closed with its first button.
+struct BoxSeen
+{
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool seen = false;
+};
+
+void answerBox(QObject *owner, BoxSeen *seen)
+{
+    whenOpen(owner, [seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return false;
+        seen->seen = true;
+        seen->text = box->text();
+        seen->icon = box->icon();
+        QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+        return true;
+    });
+}
+
+// Installs the English catalogue for one test, so that texts with numbers can be read.
+struct EnglishCatalogue
+{
+    EnglishCatalogue()
+    {
+        QLocale::setDefault(QLocale(QLocale::English));
+        loadTranslation();
+        QLocale::setDefault(QLocale::c());
+    }
+    ~EnglishCatalogue() { QCoreApplication::removeTranslator(globalTranslator()); }
+};
+
+QStringList writePhotos(const QString &folder, int count)
+{
+    QStringList paths;
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i)
+        paths << writeImage(QDir(folder).filePath(QStringLiteral("frame%1.png").arg(i + 1)), QSize(32, 24),
+                            QColor::fromHsv(i * 30, 200, 200));
+    return paths;
+}
+
+} // namespace
+
+void TestPhotoSetPage::tilesTakeTheirPlaceByExposure()
+{
+    TVX_REQUIRE_TESTDATA("brackets/room");
+    const QString room = testDataPath("brackets/room");
+    IQTilesFrame frame;
+    // Added in two goes, neither in time order: each tile goes to its place among the others.
+    frame.addFiles({room + "/stack_room_exp_3.jpg", m_photos[1], room + "/stack_room_exp_0.jpg"});
+    frame.addFiles({room + "/stack_room_exp_6.jpg", m_photos[0], room + "/stack_room_exp_1.jpg",
+                    room + "/stack_room_exp_5.jpg"});
+    QListWidget *list = tileList(&frame);
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names << QFileInfo(list->item(row)->data(IQFileBrowserFrame::PathRole).toString()).fileName();
+    QCOMPARE(names,
+             QStringList({"stack_room_exp_6.jpg", "stack_room_exp_5.jpg", "stack_room_exp_3.jpg",
+                          "stack_room_exp_1.jpg", "stack_room_exp_0.jpg", "photo0.png", "photo1.png"}));
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+}
+
+void TestPhotoSetPage::anyTilesCanBePicked()
+{
+    const QStringList frames = writePhotos(m_dir.filePath("nine"), 9);
+    IQTilesFrame frame;
+    frame.resize(900, 500);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.addFiles(frames);
+    QListWidget *list = tileList(&frame);
+    auto *next = frame.findChild<QPushButton *>("nextButn");
+
+    // Frames 1, 5 and 9 of a bracket, picked in that order from the last.
+    clickRow(list, 8);
+    clickRow(list, 0, Qt::ControlModifier);
+    clickRow(list, 4, Qt::ControlModifier);
+    QCOMPARE(list->selectedItems().size(), 3);
+    QVERIFY(next->isEnabled());
+    // A second Ctrl+click takes a tile back.
+    clickRow(list, 4, Qt::ControlModifier);
+    QCOMPARE(list->selectedItems().size(), 2);
+    QVERIFY(!next->isEnabled());
+    clickRow(list, 4, Qt::ControlModifier);
+
+    QSignalSpy spy(&frame, &IQTilesFrame::next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QStringList handed;
+    for (const IQExposureItem &item : IQHDREngine::instance()->items())
+        handed << item.path;
+    // In the order of the tiles, not of the clicks.
+    QCOMPARE(handed, QStringList({frames[0], frames[4], frames[8]}));
+    IQHDREngine::instance()->clear();
+
+    // Shift+click adds the range from the last tile clicked to a run picked with Ctrl.
+    clickRow(list, 1);
+    clickRow(list, 3, Qt::ShiftModifier);
+    clickRow(list, 7, Qt::ControlModifier);
+    QCOMPARE(frame.selectedFiles(), QStringList({frames[1], frames[2], frames[3], frames[7]}));
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+}
+
+void TestPhotoSetPage::noteCountsTheSelection()
+{
+    EnglishCatalogue english;
+    const QStringList frames = writePhotos(m_dir.filePath("nine"), 9);
+    IQTilesFrame frame;
+    frame.resize(900, 500);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.addFiles(frames);
+    QListWidget *list = tileList(&frame);
+    auto *note = frame.findChild<QLabel *>("noteLabel");
+    QCOMPARE(note->text(), QStringLiteral("Select at least 3 photos with different exposures."));
+
+    clickRow(list, 0);
+    clickRow(list, 2, Qt::ControlModifier);
+    QCOMPARE(note->text(),
+             QStringLiteral("2 of 9 photos selected. Select at least 3 with different exposures."));
+    // The range runs from the last tile clicked; the first stays picked.
+    clickRow(list, 8, Qt::ShiftModifier);
+    QCOMPARE(note->text(), QStringLiteral("8 of 9 photos selected."));
+
+    // Removing tiles changes the count of all tiles too.
+    clickRow(list, 0);
+    clickRow(list, 2, Qt::ShiftModifier);
+    QTest::mouseClick(frame.findChild<QPushButton *>("removeTileButn"), Qt::LeftButton);
+    QCOMPARE(list->count(), 6);
+    QCOMPARE(note->text(), QStringLiteral("Select at least 3 photos with different exposures."));
+    clickRow(list, 0);
+    clickRow(list, 5, Qt::ShiftModifier);
+    QCOMPARE(note->text(), QStringLiteral("6 of 6 photos selected."));
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+}
+
+void TestPhotoSetPage::unreadablePhotosAreRefusedByName()
+{
+    EnglishCatalogue english;
+    QFile text(m_dir.filePath("renamed-notes.jpg"));
+    QVERIFY(text.open(QFile::WriteOnly));
+    text.write("shopping list\n");
+    text.close();
+
+    IQTilesFrame frame;
+    frame.resize(800, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.addFiles({m_photos[0], m_photos[1], text.fileName(), m_photos[2]});
+    QListWidget *list = tileList(&frame);
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+    clickRow(list, 0);
+    clickRow(list, list->count() - 1, Qt::ShiftModifier);
+
+    IQHDREngine::instance()->clear();
+    QSignalSpy spy(&frame, &IQTilesFrame::next);
+    BoxSeen box;
+    answerBox(&frame, &box);
+    QTest::mouseClick(frame.findChild<QPushButton *>("nextButn"), Qt::LeftButton);
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.contains(QStringLiteral("\nrenamed-notes.jpg\n")), qPrintable(box.text));
+    QVERIFY(!box.text.contains(QStringLiteral("photo0.png")));
+    // Nothing was handed over: no merge starts, no exposure is estimated.
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(IQHDREngine::instance()->items().isEmpty());
+
+    // A photo whose file went away after its tile was read is named as well.
+    const QString gone = writeImage(m_dir.filePath("gone.png"), QSize(32, 24), Qt::gray);
+    frame.addFiles({gone});
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+    QVERIFY(QFile::remove(gone));
+    list->clearSelection();
+    for (const QString &path : {m_photos[0], m_photos[1], gone})
+        tileWithPath(list, path)->setSelected(true);
+    BoxSeen second;
+    answerBox(&frame, &second);
+    QTest::mouseClick(frame.findChild<QPushButton *>("nextButn"), Qt::LeftButton);
+    QTRY_VERIFY(second.seen);
+    QVERIFY2(second.text.contains(QStringLiteral("gone.png")), qPrintable(second.text));
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestPhotoSetPage::exposureTimeSetOnATile_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("seconds"); // 0: refused
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("fraction") << "1/250" << 1.0 / 250 << "1/250 s";
+    QTest::newRow("seconds") << "2" << 2.0 << "2 s";
+    QTest::newRow("decimal") << "0.4" << 0.4 << "0.4 s";
+    QTest::newRow("too short") << "1/5000000" << 0.0 << "";
+    QTest::newRow("too long") << "200000" << 0.0 << "";
+    QTest::newRow("words") << "fast" << 0.0 << "";
+}
+
+void TestPhotoSetPage::exposureTimeSetOnATile()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, seconds);
+    QFETCH(QString, shown);
+
+    EnglishCatalogue english;
+    IQTilesFrame frame;
+    frame.resize(800, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.addFiles({m_photos[0], m_photos[1], m_photos[2]});
+    QListWidget *list = tileList(&frame);
+    QVERIFY(frame.readerPool()->waitForDone(10000));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("photo1.png\nno EXIF time"));
+
+    whenOpen(&frame, [typed] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return false;
+        auto *edit = dialog->findChild<QLineEdit *>();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return true;
+    });
+    BoxSeen box;
+    if (seconds == 0.0)
+        answerBox(&frame, &box);
+    chooseFromTileMenu(list, 1, QStringLiteral("setExposureAction"));
+
+    if (seconds == 0.0) {
+        QTRY_VERIFY(box.seen);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QVERIFY2(box.text.contains(typed), qPrintable(box.text));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("photo1.png\nno EXIF time"));
+        return;
+    }
+    QTRY_COMPARE(list->item(1)->text(), QStringLiteral("photo1.png\n") + shown);
+
+    // The time reaches the merge only with a time for every photo.
+    list->selectAll();
+    QTest::mouseClick(frame.findChild<QPushButton *>("nextButn"), Qt::LeftButton);
+    QVERIFY(IQHDREngine::instance()->exposureTimes().isEmpty());
+    IQHDREngine::instance()->clear();
+
+    const QVector<double> others = {1.0 / 60, 1.0 / 4};
+    frame.setGivenExposure(list->item(0), others[0]);
+    frame.setGivenExposure(list->item(2), others[1]);
+    QTest::mouseClick(frame.findChild<QPushButton *>("nextButn"), Qt::LeftButton);
+    QCOMPARE(IQHDREngine::instance()->exposureTimes(), (QVector<double>{others[0], seconds, others[1]}));
+    IQHDREngine::instance()->clear();
+
+    // Cleared, the tile goes back to what its file says.
+    chooseFromTileMenu(list, 1, QStringLiteral("clearExposureAction"));
+    QTRY_COMPARE(list->item(1)->text(), QStringLiteral("photo1.png\nno EXIF time"));
+}
+
+void TestPhotoSetPage::exposureListGivesTimes()
+{
+    TVX_REQUIRE_TESTDATA("brackets/memorial");
+    EnglishCatalogue english;
+    const QString folder = testDataPath("brackets/memorial");
+    const QStringList names = {"memorial0062.png", "memorial0065.png", "memorial0068.png", "memorial0071.png",
+                               "memorial0074.png"};
+    QStringList photos;
+    for (const QString &name : names)
+        photos << folder + QLatin1Char('/') + name;
+    photos << m_photos[0];
+
+    IQTilesFrame frame;
+    frame.resize(900, 500);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.addFiles(photos);
+    QListWidget *list = tileList(&frame);
+
+    const auto loadList = [&](const QString &path, BoxSeen *box) {
+        whenOpen(&frame, [path] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return false;
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            return true;
+        });
+        if (box)
+            answerBox(&frame, box);
+        chooseFromTileMenu(list, -1, QStringLiteral("loadExposureListAction"));
+    };
+
+    // A list that names a photo twice changes nothing.
+    QFile twice(m_dir.filePath("twice.txt"));
+    QVERIFY(twice.open(QFile::WriteOnly));
+    twice.write("memorial0062.png 16\nother/memorial0062.png 8\n");
+    twice.close();
+    BoxSeen refused;
+    loadList(twice.fileName(), &refused);
+    QTRY_VERIFY(refused.seen);
+    QCOMPARE(refused.icon, QMessageBox::Warning);
+    QCOMPARE(refused.text, QStringLiteral("The exposure list twice.txt names memorial0062.png twice."));
+    QCOMPARE(tileWithPath(list, photos[0])->text(), QStringLiteral("memorial0062.png\nno EXIF time"));
+
+    // The data set's own list: every memorial frame gets its time, the other photo is named.
+    BoxSeen missing;
+    loadList(folder + QStringLiteral("/image_list.txt"), &missing);
+    QTRY_VERIFY(missing.seen);
+    QCOMPARE(missing.text, QStringLiteral("The exposure list image_list.txt gives no time for: photo0.png"));
+    const QStringList shown = {"16 s", "2 s", "1/4 s", "1/32 s", "1/256 s"};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(tileWithPath(list, photos[i])->text(), names[i] + QLatin1Char('\n') + shown[i]);
+
+    list->clearSelection();
+    for (int i = 0; i < names.size(); ++i)
+        tileWithPath(list, photos[i])->setSelected(true);
+    QTest::mouseClick(frame.findChild<QPushButton *>("nextButn"), Qt::LeftButton);
+    QStringList handed;
+    for (const IQExposureItem &item : IQHDREngine::instance()->items())
+        handed << QFileInfo(item.path).fileName();
+    const QVector<double> times = IQHDREngine::instance()->exposureTimes();
+    QCOMPARE(times.size(), handed.size());
+    const QHash<QString, double> expected = {
+        {names[0], 16.0}, {names[1], 2.0}, {names[2], 0.25}, {names[3], 1.0 / 32}, {names[4], 1.0 / 256}};
+    for (int i = 0; i < handed.size(); ++i)
+        QCOMPARE(times[i], expected.value(handed[i]));
+    IQHDREngine::instance()->clear();
+    QVERIFY(frame.readerPool()->waitForDone(10000));
 }
 
 QTEST_MAIN(TestPhotoSetPage)
