@@ -1,5 +1,6 @@
 #include "imagereading.h"
 #include "iqsettings.h"
+#include "libraryscratch.h"
 #include "mainwindow.h"
 #include "platform.h"
 #include "qopenglimagewindow.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before any thread starts: the libraries' own memory kept to what the memory estimate counts.
+    tvx::limitLibraryScratch();
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     applyProductIdentity();

@@ -537,6 +537,10 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
     cv::Mat response;
     if (!set.estimateMode) {
         report(Stage::Calibrating);
+        // The calibration's and the response check's solvers reach BLAS, which would retry a
+        // scratch buffer it cannot map for ever: short of room for it, the merge ends here.
+        if (!libraryScratchFits())
+            throw std::bad_alloc();
         // The library's grid of 70 samples does not fit in a picture of a few rows or columns (it
         // reads past the pixels); such a picture goes straight to our own sampling.
         const cv::Size size = aligned.front().size();
