@@ -8,6 +8,7 @@
 #include "imageconversion.h"
 #include "imagereading.h"
 #include "iqexposureframe.h"
+#include "libraryscratch.h"
 #include "linearmerge.h"
 #include "memoryestimate.h"
 #include "photoformats.h"
@@ -89,6 +90,10 @@ bool holdsMeasuredValue(const cv::Mat &image)
 
 IQHDREngine::IQHDREngine()
 {
+    // main() of the tool and the program sets this first; a program that only links the engine
+    // (the tests, a plug-in host) gets it with its first engine, before any merge reaches BLAS.
+    static const bool limited = (tvx::limitLibraryScratch(), true);
+    Q_UNUSED(limited);
     setMergeStage(nullptr);
     setToneMapStage(nullptr);
 }
