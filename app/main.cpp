@@ -1,5 +1,6 @@
 #include "imagereading.h"
 #include "iqsettings.h"
+#include "libraryscratch.h"
 #include "mainwindow.h"
 #include "platform.h"
 #include "qopenglimagewindow.h"
@@ -10,7 +11,9 @@
 #include <QFont>
 #include <QStyleFactory>
 
-int main(int argc, char *argv[])
+namespace {
+
+int runProgram(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
@@ -32,4 +35,14 @@ int main(int argc, char *argv[])
     window.move(centredPosition(QApplication::desktop()->geometry(), window.geometry().size()));
     QObject::connect(&app, &SingleApplication::instanceStarted, &window, &MainWindow::bringToFront);
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Before any thread starts: the libraries' own memory kept to what the memory estimate counts.
+    tvx::limitLibraryScratch();
+    // The window and the application are gone (settings saved) before the process may end at once.
+    return tvx::exitCodeAfterLibraries(runProgram(argc, argv));
 }

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <opencv2/calib3d.hpp>
+#include <limits>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
 
-constexpr int WorkSide = 2000;
 constexpr int MinSide = 64;
 constexpr int Features = 5000;
 constexpr int FineOctave = 1; // the picture and the level below it
@@ -55,6 +54,132 @@ cv::Matx23d part(const cv::Matx33d &m)
     return cv::Matx23d(m(0, 0), m(0, 1), m(0, 2), m(1, 0), m(1, 1), m(1, 2));
 }
 
+// Least squares similarity x' = a x - b y + tx, y' = b x + a y + ty over the pairs picked by use
+// (all when empty), in closed form about the centroids; false when the points of from coincide.
+bool leastSquaresSimilarity(const std::vector<cv::Point2f> &from, const std::vector<cv::Point2f> &to,
+                            const std::vector<size_t> &use, cv::Matx23d &transform)
+{
+    const size_t n = use.empty() ? from.size() : use.size();
+    if (n < 2)
+        return false;
+    const auto index = [&](size_t k) { return use.empty() ? k : use[k]; };
+    double fx = 0, fy = 0, tx = 0, ty = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = index(k);
+        fx += from[i].x;
+        fy += from[i].y;
+        tx += to[i].x;
+        ty += to[i].y;
+    }
+    fx /= double(n);
+    fy /= double(n);
+    tx /= double(n);
+    ty /= double(n);
+    double spread = 0, along = 0, across = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = index(k);
+        const double x = from[i].x - fx, y = from[i].y - fy;
+        const double u = to[i].x - tx, v = to[i].y - ty;
+        spread += x * x + y * y;
+        along += x * u + y * v;
+        across += x * v - y * u;
+    }
+    // Below a hundredth of a pixel apart the direction between the points is noise.
+    if (spread < 1e-4)
+        return false;
+    const double a = along / spread, b = across / spread;
+    transform = cv::Matx23d(a, -b, tx - (a * fx - b * fy), b, a, ty - (b * fx + a * fy));
+    return true;
+}
+
+// How many samples of two pairs find, with the given confidence, one sample free of outliers when
+// outliers is their share; never more than most.
+int samplesNeeded(double confidence, double outliers, int most)
+{
+    confidence = std::clamp(confidence, 0.0, 1.0);
+    outliers = std::clamp(outliers, 0.0, 1.0);
+    const double missed = std::log(std::max(1.0 - confidence, std::numeric_limits<double>::min()));
+    const double clean = 1.0 - (1.0 - outliers) * (1.0 - outliers);
+    if (clean < std::numeric_limits<double>::min())
+        return 0;
+    const double perSample = std::log(clean);
+    if (perSample >= 0 || -missed >= most * -perSample)
+        return most;
+    return int(std::lround(missed / perSample));
+}
+
+} // namespace
+
+bool fitSimilarity(const std::vector<cv::Point2f> &from, const std::vector<cv::Point2f> &to, double threshold,
+                   int maxIterations, double confidence, cv::Matx23d &transform, std::vector<uchar> &inliers)
+{
+    inliers.assign(from.size(), 0);
+    const size_t count = from.size();
+    if (count < 2 || to.size() != count || maxIterations < 1)
+        return false;
+    const float limit = float(threshold * threshold);
+    std::vector<uchar> mask(count);
+    const auto countInliers = [&](const cv::Matx23d &m, std::vector<uchar> &out) {
+        int good = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const double x = from[i].x, y = from[i].y;
+            const float dx = float(m(0, 0) * x + m(0, 1) * y + m(0, 2) - to[i].x);
+            const float dy = float(m(1, 0) * x + m(1, 1) * y + m(1, 2) - to[i].y);
+            out[i] = dx * dx + dy * dy <= limit;
+            good += out[i];
+        }
+        return good;
+    };
+
+    // A fixed seed: the same pairs give the same fit on every run and every machine.
+    cv::RNG rng(0x7e11'0f17ULL);
+    cv::Matx23d best;
+    int bestCount = 0;
+    int iterations = maxIterations;
+    std::vector<size_t> sample(2);
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+        cv::Matx23d model;
+        bool drawn = false;
+        // Pairs whose points coincide in either picture fix no turn; another draw is taken.
+        for (int attempt = 0; attempt < 1000 && !drawn; ++attempt) {
+            sample[0] = size_t(rng.uniform(0, int(count)));
+            sample[1] = size_t(rng.uniform(0, int(count)));
+            if (sample[0] == sample[1])
+                continue;
+            const cv::Point2f df = from[sample[0]] - from[sample[1]], dt = to[sample[0]] - to[sample[1]];
+            if (df.dot(df) < 1e-4f || dt.dot(dt) < 1e-4f)
+                continue;
+            drawn = leastSquaresSimilarity(from, to, sample, model);
+        }
+        if (!drawn) {
+            if (iteration == 0)
+                return false;
+            break;
+        }
+        const int good = countInliers(model, mask);
+        if (good > std::max(bestCount, 1)) {
+            best = model;
+            bestCount = good;
+            inliers = mask;
+            iterations = samplesNeeded(confidence, double(count - size_t(good)) / double(count), iterations);
+        }
+    }
+    if (bestCount < 2)
+        return false;
+    // The final fit is the least squares one over the sample's inliers; the inliers stay those
+    // of the sample.
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < count; ++i) {
+        if (inliers[i])
+            chosen.push_back(i);
+    }
+    if (!leastSquaresSimilarity(from, to, chosen, transform))
+        transform = best;
+    return true;
+}
+
+namespace {
+
 // from's similarity into to's coordinates, at the working scale; false when the link fails.
 bool link(const Keyed &from, const Keyed &to, cv::Matx23d &transform, int &inliers)
 {
@@ -78,11 +203,9 @@ bool link(const Keyed &from, const Keyed &to, cv::Matx23d &transform, int &inlie
     if (int(a.size()) < MinInliers)
         return false;
     std::vector<uchar> mask;
-    cv::Mat fit = cv::estimateAffinePartial2D(a, b, mask, cv::RANSAC, RansacPixels, 5000, 0.999, 20);
-    if (fit.empty())
+    if (!fitSimilarity(a, b, RansacPixels, 5000, 0.999, transform, mask))
         return false;
-    inliers = cv::countNonZero(mask);
-    transform = cv::Matx23d(fit);
+    inliers = int(std::count(mask.begin(), mask.end(), uchar(1)));
     // Corners found on the coarse levels of the pyramid are placed a level's pixel apart; the fit is
     // refined on the inliers of the finest levels where they are many and most of the inliers (a
     // few, as in a dark photo, tilt the fit more than the coarse ones blur it).
@@ -95,10 +218,9 @@ bool link(const Keyed &from, const Keyed &to, cv::Matx23d &transform, int &inlie
     }
     if (int(fineA.size()) >= std::max(MinFineInliers, inliers / 2)) {
         std::vector<uchar> fineMask;
-        cv::Mat refit = cv::estimateAffinePartial2D(fineA, fineB, fineMask, cv::RANSAC, RansacPixels / 2,
-                                                    2000, 0.999, 50);
-        if (!refit.empty())
-            transform = cv::Matx23d(refit);
+        cv::Matx23d refit;
+        if (fitSimilarity(fineA, fineB, RansacPixels / 2, 2000, 0.999, refit, fineMask))
+            transform = refit;
     }
     const double scale = std::hypot(transform(0, 0), transform(1, 0));
     const double turn = std::atan2(transform(1, 0), transform(0, 0)) * 180.0 / CV_PI;
@@ -118,13 +240,16 @@ std::vector<FeatureTransform> estimateFeatureTransforms(const std::vector<cv::Ma
     if (reference < 0 || reference >= count)
         reference = count / 2;
     const cv::Size size = src.front().size();
-    const double scale = std::min(1.0, double(WorkSide) / std::max(size.width, size.height));
+    const double scale = std::min(1.0, double(FeatureWorkSide) / std::max(size.width, size.height));
 
     std::vector<Keyed> keyed(static_cast<size_t>(count));
-    tvx::forEachRowBand(count, 1, [&](int, int begin, int end) {
-        for (int i = begin; i < end; ++i)
-            keyed[size_t(i)] = detect(src[size_t(i)], scale);
-    });
+    tvx::forEachRowBand(
+        count, 1,
+        [&](int, int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                keyed[size_t(i)] = detect(src[size_t(i)], scale);
+        },
+        FeaturesDetectedAtOnce);
 
     // Working pixel centres to full-size ones: p_work = s (p + 0.5) - 0.5.
     const double shift = 0.5 * scale - 0.5;

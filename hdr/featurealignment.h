@@ -25,6 +25,12 @@ struct FeatureTransform
     int matches = 0;      // inliers of its link (0 for the reference)
 };
 
+// Features are found on the pictures scaled to at most this many pixels across, this many pictures
+// at once (each needs its full-size grey copy and the detector's pyramid: the memory estimate
+// counts them).
+constexpr int FeatureWorkSide = 2000;
+constexpr int FeaturesDetectedAtOnce = 2;
+
 // Below this many pixels of movement anywhere in the frame a picture is left as it is: the
 // estimate of a still frame wanders by a few tenths, and resampling would only soften it.
 constexpr double IdentityTolerance = 0.5;
@@ -38,6 +44,16 @@ constexpr double IdentityTolerance = 0.5;
 // Pictures shorter than 64 pixels on a side stay where they are. src: 8-bit B, G, R pictures of one
 // size, in exposure order.
 std::vector<FeatureTransform> estimateFeatureTransforms(const std::vector<cv::Mat> &src, int reference);
+
+// Similarity (turn, uniform scale and shift) taking from[i] to to[i], robust to wrong pairs: the
+// exact similarity of random samples of two pairs (a fixed seed, so the same pairs always give the
+// same fit), the one that most pairs follow within threshold pixels kept, the number of samples cut
+// to what finds an outlier-free sample with the given confidence at the share of outliers seen so
+// far; then refitted by least squares on those inliers. inliers gets 1 for the pairs within
+// threshold of the sample's fit. Plain double arithmetic: no linear-algebra library and no memory
+// beyond the mask. False when no sample has two inliers or the points coincide.
+bool fitSimilarity(const std::vector<cv::Point2f> &from, const std::vector<cv::Point2f> &to, double threshold,
+                   int maxIterations, double confidence, cv::Matx23d &transform, std::vector<uchar> &inliers);
 
 // Largest distance, over the frame's corners, between where the transform and where a plain
 // shift put a point.

@@ -11,8 +11,6 @@ constexpr int Levels = 256;
 // clipping make the radiance unreliable.
 constexpr int WellLow = 16;
 constexpr int WellHigh = 240;
-// Pixels of the picture the search works on.
-constexpr double WorkPixels = 1.0e6;
 // A region is kept as a whole when the reference is well exposed over this share of it.
 constexpr double ReferenceWellShare = 0.9;
 
@@ -181,7 +179,7 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
         reference = count / 2;
 
     // A whole factor: the library's area averaging takes its fast path when it divides the size.
-    const int factor = std::max(1, int(std::ceil(std::sqrt(double(full.area()) / WorkPixels))));
+    const int factor = std::max(1, int(std::ceil(std::sqrt(double(full.area()) / GhostWorkPixels))));
     const double scale = 1.0 / factor;
     const cv::Size size(std::max(1, full.width / factor), std::max(1, full.height / factor));
     float table[3][Levels];

@@ -8,6 +8,9 @@
 
 #include <vector>
 
+// Most pixels of the picture the search works on (the frames are scaled down by a whole factor).
+constexpr double GhostWorkPixels = 1.0e6;
+
 // How readily the photos' disagreement counts as motion.
 enum class GhostStrength
 {

@@ -8,6 +8,7 @@
 #include "imageconversion.h"
 #include "imagereading.h"
 #include "iqexposureframe.h"
+#include "libraryscratch.h"
 #include "linearmerge.h"
 #include "memoryestimate.h"
 #include "photoformats.h"
@@ -89,6 +90,10 @@ bool holdsMeasuredValue(const cv::Mat &image)
 
 IQHDREngine::IQHDREngine()
 {
+    // main() of the tool and the program sets this first; a program that only links the engine
+    // (the tests, a plug-in host) gets it with its first engine, before any merge reaches BLAS.
+    static const bool limited = (tvx::limitLibraryScratch(), true);
+    Q_UNUSED(limited);
     setMergeStage(nullptr);
     setToneMapStage(nullptr);
 }
@@ -543,6 +548,10 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
     cv::Mat response;
     if (!set.estimateMode) {
         report(Stage::Calibrating);
+        // The calibration's and the response check's solvers reach BLAS, which would retry a
+        // scratch buffer it cannot map for ever: short of room for it, the merge ends here.
+        if (!libraryScratchFits())
+            throw std::bad_alloc();
         // The library's grid of 70 samples does not fit in a picture of a few rows or columns (it
         // reads past the pixels); such a picture goes straight to our own sampling.
         const cv::Size size = aligned.front().size();

@@ -1,11 +1,17 @@
 #include "memoryestimate.h"
 
+#include "featurealignment.h"
+#include "ghostremoval.h"
+
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <mutex>
 
 #ifdef Q_OS_LINUX
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -84,16 +90,32 @@ qint64 estimateMergeBytes(int frames, const QSize &size, bool rawFrames)
     if (frames <= 0 || size.width() <= 0 || size.height() <= 0)
         return 0;
     const qint64 pixels = qint64(size.width()) * size.height();
-    const qint64 once =
-        12 /* radiance map */ + 12 /* tone mapping's float copy */ + 3 /* 8-bit */ + 3 /* picture */;
+    const qint64 once = 12 /* radiance map */ + 12 /* tone mapping's float copy */ + 3 /* 8-bit */ +
+                        3 /* picture */ + 2 /* ghost regions' photo and share */;
+
+    // Feature alignment: the warped 8-bit copies, and for each picture being detected its grey copy
+    // at full size and the detector's working pictures at the working scale.
+    const double workScale = std::min(1.0, double(FeatureWorkSide) / std::max(size.width(), size.height()));
+    // Rounded as the library's resize rounds the scaled size.
+    const qint64 workPixels =
+        qint64(std::lround(size.width() * workScale)) * std::lround(size.height() * workScale);
+    const qint64 featureWork = pixels * frames * 3 /* warped */ +
+                               FeaturesDetectedAtOnce * (pixels * 1 + workPixels * FeatureBytesPerWorkPixel) +
+                               qint64(frames) * FeatureBytesPerFrame;
+    // Ghost search: per frame its log radiance, noise (floats) and well-exposed mask, and the
+    // search's masks and labels, on the scaled-down frames.
+    const qint64 ghostPixels = std::min(pixels, qint64(GhostWorkPixels));
+    const qint64 ghostWork = ghostPixels * (frames * 9 + 24);
+
     if (rawFrames) {
-        const qint64 perFrame =
-            6 /* developed */ + 6 /* shifted */ + 3 /* proxy */ + 3 /* its shift */ + 1 /* clip peaks */;
-        const qint64 developing = 2 * (2 /* mosaic */ + 8 /* LibRaw's image */ + 6 /* bitmap */);
-        return pixels * (frames * perFrame + once + developing);
+        const qint64 perFrame = 6 /* developed */ + 6 /* shifted or warped */ + 3 /* proxy */ +
+                                3 /* its shift */ + 1 /* clip peaks */;
+        const qint64 developing = pixels * 2 * (2 /* mosaic */ + 8 /* LibRaw's image */ + 6 /* bitmap */);
+        return pixels * (frames * perFrame + once) + std::max({developing, featureWork, ghostWork}) +
+               LibraryScratchBytes;
     }
     const qint64 perFrame = 3 /* decoded */ + 3 /* aligned */;
-    return pixels * (frames * perFrame + once);
+    return pixels * (frames * perFrame + once) + std::max(featureWork, ghostWork) + LibraryScratchBytes;
 }
 
 qint64 availableMemoryBytes()
@@ -116,4 +138,17 @@ bool mergeFitsInMemory(int frames, const QSize &size, bool rawFrames)
 {
     const qint64 available = availableMemoryBytes();
     return available < 0 || estimateMergeBytes(frames, size, rawFrames) <= available;
+}
+
+bool libraryScratchFits()
+{
+#ifdef Q_OS_LINUX
+    // Not written to, so not backed by memory: only the address-space limit can refuse it.
+    void *trial = mmap(nullptr, size_t(BlasScratchBytes), PROT_NONE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (trial == MAP_FAILED)
+        return false;
+    munmap(trial, size_t(BlasScratchBytes));
+#endif
+    return true;
 }

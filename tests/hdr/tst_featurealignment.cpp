@@ -6,6 +6,8 @@
 #include <QtTest>
 #include <opencv2/imgproc.hpp>
 
+#include <random>
+
 namespace {
 
 cv::Point2d apply(const cv::Matx23d &m, cv::Point2d p)
@@ -72,6 +74,9 @@ class TestFeatureAlignment : public QObject
     Q_OBJECT
 
 private slots:
+    void fitSimilarityAmongOutliers_data();
+    void fitSimilarityAmongOutliers();
+    void fitSimilarityRefusesDegenerate();
     void handheldPutBack();
     void engineWarpsAHandheldSet();
     void tripodStaysUnwarped_data();
@@ -80,6 +85,96 @@ private slots:
     void commonCropOfShifts();
     void commonCropOfTurnLiesInside();
 };
+
+// Pairs that follow a known similarity (with a little noise) mixed with pairs that do not: the fit
+// finds exactly the pairs that follow it, and the least squares refit on them puts the frame's
+// points back to within a few hundredths of a pixel; the same pairs give the same fit again.
+void TestFeatureAlignment::fitSimilarityAmongOutliers_data()
+{
+    QTest::addColumn<double>("turnDegrees");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<cv::Point2d>("shift");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<double>("outlierShare");
+    QTest::addColumn<double>("noise");     // pixels, uniform in [-noise, noise] on each axis
+    QTest::addColumn<double>("tolerance"); // pixels at the frame's corners
+
+    // With noise the least squares fit is off by about the noise over the root of the inliers'
+    // number, most at the corners.
+    QTest::newRow("exact, no outliers") << 0.0 << 1.0 << cv::Point2d(3.25, -1.5) << 50 << 0.0 << 0.0 << 1e-3;
+    QTest::newRow("turn and shift, 30 % outliers")
+        << 1.5 << 1.0 << cv::Point2d(12, -7) << 400 << 0.3 << 0.3 << 0.1;
+    QTest::newRow("scale and turn, 60 % outliers")
+        << -4.0 << 1.04 << cv::Point2d(-20, 9) << 600 << 0.6 << 0.3 << 0.1;
+    QTest::newRow("few pairs, 40 % outliers") << 0.5 << 0.98 << cv::Point2d(1, 2) << 25 << 0.4 << 0.2 << 0.3;
+}
+
+void TestFeatureAlignment::fitSimilarityAmongOutliers()
+{
+    QFETCH(double, turnDegrees);
+    QFETCH(double, scale);
+    QFETCH(cv::Point2d, shift);
+    QFETCH(int, pairs);
+    QFETCH(double, outlierShare);
+    QFETCH(double, noise);
+    QFETCH(double, tolerance);
+
+    const cv::Size size(2000, 1333);
+    const double turn = turnDegrees * CV_PI / 180.0;
+    const cv::Matx23d truth(scale * std::cos(turn), -scale * std::sin(turn), shift.x, scale * std::sin(turn),
+                            scale * std::cos(turn), shift.y);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> x(0, size.width - 1), y(0, size.height - 1), jitter(-1, 1);
+    std::vector<cv::Point2f> from, to;
+    std::vector<bool> outlier;
+    for (int i = 0; i < pairs; ++i) {
+        const cv::Point2d p(x(random), y(random));
+        const bool wrong = i < int(std::lround(pairs * outlierShare));
+        cv::Point2d q = apply(truth, p) + noise * cv::Point2d(jitter(random), jitter(random));
+        // A wrong pair lands anywhere at least 10 pixels from where the similarity puts it.
+        while (wrong && cv::norm(q - apply(truth, p)) < 10.0)
+            q = cv::Point2d(x(random), y(random));
+        from.emplace_back(p);
+        to.emplace_back(q);
+        outlier.push_back(wrong);
+    }
+
+    cv::Matx23d fit;
+    std::vector<uchar> inliers;
+    QVERIFY(fitSimilarity(from, to, 1.5, 5000, 0.999, fit, inliers));
+    QCOMPARE(int(inliers.size()), pairs);
+    for (int i = 0; i < pairs; ++i)
+        QVERIFY2(bool(inliers[size_t(i)]) != outlier[size_t(i)], qPrintable(QString("pair %1").arg(i)));
+    double largest = 0.0;
+    for (const cv::Point2d &corner :
+         {cv::Point2d(0, 0), cv::Point2d(size.width - 1, 0), cv::Point2d(0, size.height - 1),
+          cv::Point2d(size.width - 1, size.height - 1)})
+        largest = std::max(largest, cv::norm(apply(fit, corner) - apply(truth, corner)));
+    QVERIFY2(largest <= tolerance, qPrintable(QString::number(largest)));
+
+    cv::Matx23d again;
+    std::vector<uchar> againInliers;
+    QVERIFY(fitSimilarity(from, to, 1.5, 5000, 0.999, again, againInliers));
+    QVERIFY(again == fit);
+    QVERIFY(againInliers == inliers);
+}
+
+// Too few pairs, or pairs whose points all coincide, fix no similarity.
+void TestFeatureAlignment::fitSimilarityRefusesDegenerate()
+{
+    cv::Matx23d fit;
+    std::vector<uchar> inliers;
+    QVERIFY(!fitSimilarity({}, {}, 1.5, 5000, 0.999, fit, inliers));
+    QVERIFY(!fitSimilarity({cv::Point2f(5, 5)}, {cv::Point2f(6, 6)}, 1.5, 5000, 0.999, fit, inliers));
+    const std::vector<cv::Point2f> same(30, cv::Point2f(100, 50));
+    QVERIFY(!fitSimilarity(same, same, 1.5, 5000, 0.999, fit, inliers));
+    QCOMPARE(int(inliers.size()), 30);
+    QVERIFY(std::none_of(inliers.begin(), inliers.end(), [](uchar v) { return v != 0; }));
+    // Two distinct pairs are enough, and fit exactly.
+    QVERIFY(fitSimilarity({cv::Point2f(0, 0), cv::Point2f(10, 0)}, {cv::Point2f(1, 1), cv::Point2f(1, 11)},
+                          1.5, 5000, 0.999, fit, inliers));
+    QVERIFY(cv::norm(cv::Mat(fit), cv::Mat(cv::Matx23d(0, -1, 1, 1, 0, 1)), cv::NORM_INF) < 1e-9);
+}
 
 void TestFeatureAlignment::handheldPutBack()
 {

@@ -11,6 +11,7 @@
 #include <future>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,7 @@ private slots:
     void estimate_data();
     void estimate();
     void availableMemory();
+    void libraryScratchUnderAddressLimit();
     void engineChecksBeforeDecoding_data();
     void engineChecksBeforeDecoding();
     void engineNamesUnreadableFile_data();
@@ -89,20 +91,29 @@ void TestMemoryEstimate::estimate_data()
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<bool>("raw");
 
-    // Per frame 3 bytes decoded + 3 aligned; once 12 radiance + 12 + 3 + 3 for tone mapping.
-    QTest::newRow("room set") << 7 << QSize(640, 427) << RoomPixels * (7 * 6 + 30) << false;
-    QTest::newRow("one frame") << 1 << QSize(640, 427) << RoomPixels * 36 << false;
-    // Above 4 GB: no 32-bit overflow anywhere.
+    // Per frame 3 bytes decoded + 3 aligned; once 12 radiance + 12 + 3 + 3 for tone mapping and 2
+    // for the ghost regions; the largest stage's working memory; 256 MB of the libraries' own.
+    const qint64 scratch = qint64(256) << 20;
+    // The room: the ghost search's 9 bytes a frame and 24 more a pixel outweigh feature
+    // alignment's 3 a frame, 2 x (1 + 12) and 512 KB a frame.
+    QTest::newRow("room set") << 7 << QSize(640, 427) << RoomPixels * (7 * 6 + 32 + 7 * 9 + 24) + scratch
+                              << false;
+    QTest::newRow("one frame") << 1 << QSize(640, 427) << RoomPixels * (6 + 32 + 9 + 24) + scratch << false;
+    // Above 4 GB: no 32-bit overflow anywhere. The ghost search works on one megapixel; feature
+    // alignment's warped copies and grey pictures are the largest, its detector at 2000 x 800.
     QTest::newRow("nine 250 MP frames")
-        << 9 << QSize(25000, 10000) << qint64(250000000) * (9 * 6 + 30) << false;
+        << 9 << QSize(25000, 10000)
+        << qint64(250000000) * (9 * 6 + 32 + 9 * 3 + 2) + 2 * 12 * 2000 * 800 + 9 * (512 << 10) + scratch
+        << false;
     QTest::newRow("no frames") << 0 << QSize(640, 427) << qint64(0) << false;
     QTest::newRow("no size") << 7 << QSize() << qint64(0) << false;
     QTest::newRow("negative size") << 7 << QSize(-5, 10) << qint64(0) << false;
     // RAW frames: 16-bit frames, their shifted copies, 8-bit proxies and clip peaks (19 bytes a
-    // frame), the map and tone mapping (30) and two frames being developed (32). Five 24 MP frames
-    // must go in 4 GB.
+    // frame), the map, tone mapping and ghost regions (32), and two frames being developed (32,
+    // more than the alignment's or the ghost search's working memory). Five 24 MP frames must go
+    // in 4 GB.
     QTest::newRow("five 24 MP RAW frames")
-        << 5 << QSize(6000, 4000) << qint64(24000000) * (5 * 19 + 62) << true;
+        << 5 << QSize(6000, 4000) << qint64(24000000) * (5 * 19 + 64) + scratch << true;
 }
 
 void TestMemoryEstimate::estimate()
@@ -124,12 +135,41 @@ void TestMemoryEstimate::availableMemory()
 #endif
     setAvailableMemorySource([] { return qint64(12345); });
     QCOMPARE(availableMemoryBytes(), qint64(12345));
-    QVERIFY(mergeFitsInMemory(1, QSize(19, 18)));  // 342 pixels × 36 bytes = 12312
-    QVERIFY(!mergeFitsInMemory(1, QSize(19, 19))); // 361 × 36 = 12996
+    const qint64 justEnough = estimateMergeBytes(1, QSize(19, 18));
+    setAvailableMemorySource([justEnough] { return justEnough; });
+    QVERIFY(mergeFitsInMemory(1, QSize(19, 18)));
+    QVERIFY(!mergeFitsInMemory(1, QSize(19, 19)));
+    QVERIFY(!mergeFitsInMemory(2, QSize(19, 18)));
     setAvailableMemorySource([] { return qint64(-1); });
     QVERIFY(mergeFitsInMemory(100, QSize(100000, 100000))); // unknown: no refusal
     setAvailableMemorySource(nullptr);
     QVERIFY(availableMemoryBytes() > 0 || system <= 0);
+}
+
+// The room for the libraries' scratch is tried against the address-space limit itself: half of it
+// left under the limit is refused, twice of it is taken.
+void TestMemoryEstimate::libraryScratchUnderAddressLimit()
+{
+    QVERIFY(libraryScratchFits());
+#ifdef Q_OS_LINUX
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
+    QFile statm("/proc/self/statm");
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const qint64 used = statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+    QVERIFY(used > 0);
+    const auto fitsUnder = [&](qint64 room) {
+        struct rlimit limit = saved;
+        limit.rlim_cur = rlim_t(used + room);
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            return -1;
+        const bool fits = libraryScratchFits();
+        setrlimit(RLIMIT_AS, &saved);
+        return fits ? 1 : 0;
+    };
+    QCOMPARE(fitsUnder(BlasScratchBytes / 2), 0);
+    QCOMPARE(fitsUnder(BlasScratchBytes * 2), 1);
+#endif
 }
 
 void TestMemoryEstimate::engineChecksBeforeDecoding_data()
@@ -137,7 +177,7 @@ void TestMemoryEstimate::engineChecksBeforeDecoding_data()
     QTest::addColumn<qint64>("available");
     QTest::addColumn<int>("code");
 
-    const qint64 needed = RoomPixels * (7 * 6 + 30);
+    const qint64 needed = estimateMergeBytes(7, QSize(640, 427));
     QTest::newRow("1 MB") << qint64(1 << 20) << int(IQHDREngine::NotEnoughMemory);
     QTest::newRow("one byte short") << needed - 1 << int(IQHDREngine::NotEnoughMemory);
     QTest::newRow("just enough") << needed << int(IQHDREngine::Success);
@@ -163,7 +203,7 @@ void TestMemoryEstimate::engineChecksBeforeDecoding()
     if (code == IQHDREngine::NotEnoughMemory) {
         QCOMPARE(decoded, 0); // refused from the first header, nothing decoded
         QVERIFY(set.images.empty());
-        QVERIFY2(engine.readError().startsWith("7 photos of 640 \u00d7 427 pixels need about 18 MB"),
+        QVERIFY2(engine.readError().startsWith("7 photos of 640 \u00d7 427 pixels need about 297 MB"),
                  qPrintable(engine.readError()));
     } else {
         QCOMPARE(decoded, 7);

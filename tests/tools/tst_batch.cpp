@@ -391,7 +391,7 @@ void TestBatch::automaticJobs_data()
     const qint64 mb = 1 << 20;
     const qint64 three24 = estimateMergeBytes(3, QSize(6000, 4000));
     QTest::newRow("cores bound") << 2 << 20000 * mb << three24 << 2;
-    QTest::newRow("memory bound") << 16 << 5000 * mb << three24 << 3; // 1,099 MiB each
+    QTest::newRow("memory bound") << 16 << 7000 * mb << three24 << 3; // 1,714 MiB each
     QTest::newRow("too little memory still runs one") << 4 << 100 * mb << three24 << 1;
     QTest::newRow("nothing to estimate") << 4 << 100 * mb << 0LL << 4;
     QTest::newRow("memory unknown") << 4 << 0LL << three24 << 4;

@@ -3,6 +3,7 @@
 #include "clicommon.h"
 #include "exifcommand.h"
 #include "imagewriting.h"
+#include "libraryscratch.h"
 #include "mergecommand.h"
 #include "tonemapcommand.h"
 
@@ -30,9 +31,7 @@ const Command commands[] = {
     {"tonemap", QT_TRANSLATE_NOOP("main", "Turn a saved radiance map into a picture."), runToneMap},
 };
 
-} // namespace
-
-int main(int argc, char *argv[])
+int runCommand(int argc, char *argv[])
 {
     setRawArguments(argc, argv);
     QCoreApplication app(argc, argv);
@@ -84,4 +83,13 @@ int main(int argc, char *argv[])
     }
     return usageError("tellvox-hdr-cli", parser,
                       QCoreApplication::translate("main", "Unknown command \"%1\".").arg(name));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Before any thread starts: the libraries' own memory kept to what the memory estimate counts.
+    tvx::limitLibraryScratch();
+    return tvx::exitCodeAfterLibraries(runCommand(argc, argv));
 }
