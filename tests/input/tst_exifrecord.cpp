@@ -209,6 +209,14 @@ struct ExposureData
     QString offset;
 };
 
+// A photo whose only exposure value is its ISO.
+ExposureData isoOnly(quint32 iso)
+{
+    ExposureData data;
+    data.iso = iso;
+    return data;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ExposureData)
@@ -557,33 +565,33 @@ void TestExifRecord::exposureData_data()
         newer.addExif({0x8831, 4, 1, b.u32(25600)});
         newer.addExif({0x8832, 4, 1, b.u32(51200)});
         QTest::newRow(qPrintable(order + "ISO 65535: recommended exposure index"))
-            << newer.jpeg() << ExposureData{0.0, 51200};
+            << newer.jpeg() << isoOnly(51200);
 
         TiffBuilder sos(bigEndian);
         sos.addExif({0x8827, 3, 1, b.u16(65535)});
         sos.addExif({0x8831, 4, 1, b.u32(25600)});
         QTest::newRow(qPrintable(order + "ISO 65535: standard output sensitivity"))
-            << sos.jpeg() << ExposureData{0.0, 25600};
+            << sos.jpeg() << isoOnly(25600);
 
         TiffBuilder speed(bigEndian);
         speed.addExif({0x8827, 3, 1, b.u16(65535)});
         speed.addExif({0x8833, 4, 1, b.u32(102400)});
         QTest::newRow(qPrintable(order + "ISO 65535: ISO speed tag"))
-            << speed.jpeg() << ExposureData{0.0, 102400};
+            << speed.jpeg() << isoOnly(102400);
 
         TiffBuilder saturated(bigEndian);
         saturated.addExif({0x8827, 3, 1, b.u16(65535)});
         QTest::newRow(qPrintable(order + "ISO 65535 without the newer tags"))
-            << saturated.jpeg() << ExposureData{0.0, 65535};
+            << saturated.jpeg() << isoOnly(65535);
 
         TiffBuilder two(bigEndian);
         two.addExif({0x8827, 3, 2, b.u16(800) + b.u16(0)});
-        QTest::newRow(qPrintable(order + "ISO with two values")) << two.jpeg() << ExposureData{0.0, 800};
+        QTest::newRow(qPrintable(order + "ISO with two values")) << two.jpeg() << isoOnly(800);
 
         TiffBuilder longIso(bigEndian);
         longIso.addExif({0x8827, 3, 3, b.u16(100) + b.u16(200) + b.u16(300)});
         QTest::newRow(qPrintable(order + "ISO values at an offset"))
-            << longIso.jpeg() << ExposureData{0.0, 100};
+            << longIso.jpeg() << isoOnly(100);
 
         TiffBuilder outside(bigEndian);
         outside.addExif({0x8827, 3, 3, QByteArray(), 0xFFFFFFF0u});
@@ -597,7 +605,7 @@ void TestExifRecord::exposureData_data()
         zero.addExif({0x9204, 10, 1, b.u32(1) + b.u32(0)});
         zero.addExif({0x8827, 4, 1, b.u32(3200)}); // LONG where SHORT is usual
         QTest::newRow(qPrintable(order + "zero denominators, ISO as LONG"))
-            << zero.jpeg() << ExposureData{0.0, 3200};
+            << zero.jpeg() << isoOnly(3200);
 
         TiffBuilder wrongType(bigEndian);
         wrongType.addExif({0x829D, 10, 1, b.rational(28, 10)});
