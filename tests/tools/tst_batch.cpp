@@ -684,7 +684,7 @@ void TestBatch::workFoldersOfKilledRunsGo()
     QDir().mkpath(out);
     // A process that has ended and been reaped: its number is free.
     QProcess probe;
-    probe.start("true");
+    probe.start("true", QStringList());
     QVERIFY(probe.waitForStarted());
     const qint64 deadPid = probe.processId();
     QVERIFY(probe.waitForFinished());
