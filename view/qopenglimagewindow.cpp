@@ -282,7 +282,6 @@ void QOpenGLImageWindow::uploadTiles()
         createTextures(m_tiles.size());
     }
 
-    qDebug() << "Tiles:" << m_tiles.size() << "of" << m_image.width() << "x" << m_image.height();
     while (glGetError() != GL_NO_ERROR) {
     }
 
@@ -293,7 +292,6 @@ void QOpenGLImageWindow::uploadTiles()
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pixelBytes == 4 ? m_image.bytesPerLine() / 4 : m_image.width());
     for (int i = 0; i < m_tiles.size(); ++i) {
         const QRect &tile = m_tiles[i];
-        qDebug() << "Tile" << i << tile.x() << tile.y() << tile.width() << tile.height();
         glBindTexture(GL_TEXTURE_2D, m_textures[i]);
         const uchar *first = m_image.constScanLine(tile.y()) + tile.x() * pixelBytes;
         if (sameTiles) {

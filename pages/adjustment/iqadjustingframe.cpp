@@ -16,6 +16,7 @@
 #include "tonemapping.h"
 
 #include <QButtonGroup>
+#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -659,7 +660,15 @@ QString IQAdjustingFrame::proposedFileName() const
 {
     if (m_sourcePhotos.isEmpty())
         return QString();
-    return QFileInfo(m_sourcePhotos.first()).completeBaseName() + QStringLiteral("_HDR");
+    // The photos come in the order of their exposure times; the bracket's first shot is the first
+    // by name (IMG_9 before IMG_10).
+    QCollator collator;
+    collator.setNumericMode(true);
+    const QString first = *std::min_element(
+        m_sourcePhotos.begin(), m_sourcePhotos.end(), [&](const QString &a, const QString &b) {
+            return collator.compare(QFileInfo(a).fileName(), QFileInfo(b).fileName()) < 0;
+        });
+    return QFileInfo(first).completeBaseName() + QStringLiteral("_HDR");
 }
 
 bool IQAdjustingFrame::confirmReplacingPhoto(const QString &path)

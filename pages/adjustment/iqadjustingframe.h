@@ -68,7 +68,8 @@ public:
     using LightWriter = std::function<QString(const QString &path)>;
     void setLightWriter(LightWriter writer) { m_lightWriter = std::move(writer); }
     QStringList sourcePhotos() const { return m_sourcePhotos; }
-    // The name the save dialog proposes: the first photo's base name and "_HDR".
+    // The name the save dialog proposes: the base name of the bracket's first photo by name (the
+    // first shot) and "_HDR".
     QString proposedFileName() const;
     // Asks for a file and writes the picture there off the GUI thread behind the waiting dialog.
     // 1 when the picture was written, else 0 (dialog cancelled, a photo of the set kept, a failed

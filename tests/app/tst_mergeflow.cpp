@@ -94,21 +94,24 @@ void TestMergeFlow::failedMergeShowsMessageAndKeepsTiles_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("merged"); // false: refused before the merge starts
 
     QTest::newRow("different sizes")
         << QStringList{sample("brackets/room/stack_room_exp_1.jpg"), sample("brackets/ghost/IMG_0959.JPG"),
                        sample("brackets/room/stack_room_exp_3.jpg")}
-        << "Sorry, the source images resolution must be the same for each photo in the set.";
-    QTest::newRow("not a picture")
-        << QStringList{sample("brackets/room/stack_room_exp_1.jpg"), sample("brackets/memorial/README.txt"),
-                       sample("brackets/room/stack_room_exp_3.jpg")}
-        << "The selected image cannot be opened. It is either damaged or unsupported.";
+        << "Sorry, the source images resolution must be the same for each photo in the set." << true;
+    // A file no reader takes is named, and nothing is read.
+    QTest::newRow("not a picture") << QStringList{sample("brackets/room/stack_room_exp_1.jpg"),
+                                                  sample("brackets/memorial/README.txt"),
+                                                  sample("brackets/room/stack_room_exp_3.jpg")}
+                                   << "README.txt" << false;
 }
 
 void TestMergeFlow::failedMergeShowsMessageAndKeepsTiles()
 {
     QFETCH(QStringList, files);
     QFETCH(QString, message);
+    QFETCH(bool, merged);
 
     MainWindow window;
     window.show();
@@ -116,12 +119,17 @@ void TestMergeFlow::failedMergeShowsMessageAndKeepsTiles()
     ModalWatcher watcher;
     runMerge(window, files, watcher);
 
-    QVERIFY(watcher.sawWaitingDialog);
-    QCOMPARE(watcher.messages, QStringList{message});
+    QCOMPARE(watcher.sawWaitingDialog, merged);
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages.front().contains(message), qPrintable(watcher.messages.front()));
     QVERIFY(window.findChildren<IQWaitingDialog *>().isEmpty());
     QCOMPARE(window.page(), 0);
     QVERIFY(window.tilesFrame()->isVisible());
-    QCOMPARE(window.tilesFrame()->files(), files);
+    // The tiles stand in the order of their exposure times.
+    QStringList kept = window.tilesFrame()->files();
+    kept.sort();
+    files.sort();
+    QCOMPARE(kept, files);
     QCOMPARE(window.tilesFrame()->selectedFiles().size(), 3);
     QVERIFY(window.importMenuAction()->isEnabled());
     QVERIFY(!window.saveMenuAction()->isEnabled());

@@ -308,7 +308,12 @@ void TestPhotoWorkflow::cancelDuringNinePhotoMerge()
 void TestPhotoWorkflow::saveProposesNameAfterFirstPhoto()
 {
     merge(m_ghost);
-    QCOMPARE(page()->sourcePhotos(), m_ghost);
+    // Handed over in the tiles' order, by exposure time; the name comes from the first photo of
+    // the bracket by name, as it was shot.
+    QStringList sources = page()->sourcePhotos();
+    QCOMPARE(QFileInfo(sources.first()).fileName(), QStringLiteral("IMG_0960.JPG")); // 1/100 s
+    sources.sort();
+    QCOMPARE(sources, m_ghost);
     QString proposed, folder, afterJpeg;
     ModalScript script;
     script.then([&](QWidget *modal) {
