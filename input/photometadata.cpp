@@ -342,6 +342,48 @@ SourceMetadata readSourceMetadata(const QString &photo)
     return metadata;
 }
 
+// The CRC of a PNG chunk (ISO 3309, as the PNG specification gives it), over its type and data.
+quint32 pngCrc(const QByteArray &bytes)
+{
+    static const std::vector<quint32> table = [] {
+        std::vector<quint32> t(256);
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes)
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The EXIF block as a PNG eXIf chunk right after the header chunk (it must come before the
+// picture data). The library would write it as an ImageMagick-style text chunk, which readers
+// flag as non-standard.
+void insertPngExif(QByteArray &png, const Exiv2::ExifData &exif)
+{
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, Exiv2::bigEndian, exif);
+    if (blob.empty())
+        return;
+    constexpr int signatureAndHeader = 8 + 4 + 4 + 13 + 4; // the signature, then IHDR whole
+    if (png.size() < signatureAndHeader || png.mid(12, 4) != "IHDR")
+        throw std::runtime_error("The picture is not a PNG file with its header first.");
+    QByteArray chunk =
+        QByteArray("eXIf") + QByteArray(reinterpret_cast<const char *>(blob.data()), int(blob.size()));
+    QByteArray whole(4, Qt::Uninitialized);
+    qToBigEndian(quint32(blob.size()), whole.data());
+    whole += chunk;
+    QByteArray crc(4, Qt::Uninitialized);
+    qToBigEndian(pngCrc(chunk), crc.data());
+    whole += crc;
+    png.insert(signatureAndHeader, whole);
+}
+
 // embedPhotoMetadata with the source's metadata read; throws what the library throws.
 void embedMetadata(QByteArray &encoded, const SourceMetadata *source, QSize pixels,
                    const QByteArray &iccProfile, bool stampTime)
@@ -421,7 +463,11 @@ void embedMetadata(QByteArray &encoded, const SourceMetadata *source, QSize pixe
         xmp["Xmp.exif.PixelYDimension"] = std::to_string(pixels.height());
         xmp["Xmp.xmp.CreatorTool"] = software;
     }
-    target->setExifData(exif);
+    // PNG: written as its own chunk below.
+    if (type == Exiv2::ImageType::png)
+        target->clearExifData();
+    else
+        target->setExifData(exif);
     target->setXmpData(xmp);
     target->clearIptcData();
     // exiv2 writes a PNG profile without a name, which PNG readers reject.
@@ -440,6 +486,8 @@ void embedMetadata(QByteArray &encoded, const SourceMetadata *source, QSize pixe
     if (io.read(reinterpret_cast<Exiv2::byte *>(result.data()), size) != size)
         throw std::runtime_error("The picture's metadata could not be written.");
     io.close();
+    if (type == Exiv2::ImageType::png)
+        insertPngExif(result, exif);
     encoded = result;
 }
 

@@ -407,6 +407,11 @@ void TestPhotoWorkflow::savedPngHasNoAlphaAndKeepsMetadata()
     QVERIFY(!read.hasAlphaChannel());
     QCOMPARE(read.convertToFormat(QImage::Format_RGB888),
              page()->windowImage()->convertToFormat(QImage::Format_RGB888));
+    // The EXIF in the standard eXIf chunk, before the picture data; not in a text chunk that
+    // validators flag.
+    const int exifChunk = bytes.indexOf("eXIf");
+    QVERIFY(exifChunk > 0 && exifChunk < bytes.indexOf("IDAT"));
+    QVERIFY(!bytes.contains("Raw profile type exif"));
 
     auto saved = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
     saved->readMetadata();
