@@ -23,6 +23,9 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <limits>
+#include <memory>
+#include <new>
 #include <numeric>
 
 namespace {
@@ -36,18 +39,36 @@ struct RunCancelled
 struct DecodedPicture
 {
     bool read = false;
+    bool outOfMemory = false; // the read failed for want of memory, not for the file
     QSize size;
     cv::Mat image;
     double estimate = 1.0;
     QString error;
 };
 
-DecodedPicture decodePicture(const QString &path, bool estimate)
+// Whether `bytes` can be had now. The decoders report a picture they had no memory for as
+// unreadable; this tells the two apart (without a limit on the address space, an allocation that
+// is not touched costs nothing and succeeds).
+bool canAllocate(qint64 bytes)
+{
+    if (bytes <= 0 || bytes > std::numeric_limits<qint64>::max() / 2)
+        return false;
+    std::unique_ptr<char[]> probe(new (std::nothrow) char[size_t(bytes)]);
+    return probe != nullptr;
+}
+
+DecodedPicture decodePicture(const QString &path, bool estimate, const QSize &stated)
 {
     DecodedPicture decoded;
     QImage picture = readImage(path, &decoded.error);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        // The decoder holds the picture in 32-bit pixels.
+        if (stated.isValid() && !canAllocate(qint64(stated.width()) * stated.height() * 4)) {
+            decoded.outOfMemory = true;
+            decoded.error = QStringLiteral("%1: not enough memory to decode the picture").arg(path);
+        }
         return decoded;
+    }
     decoded.size = picture.size();
     if (estimate)
         decoded.estimate = estimateExposure(picture);
@@ -61,6 +82,7 @@ DecodedPicture decodePicture(const QString &path, bool estimate)
         decoded.image.release();
     }
     if (decoded.image.empty()) {
+        decoded.outOfMemory = true;
         decoded.error = QStringLiteral("%1: not enough memory to hold the picture").arg(path);
         return decoded;
     }
@@ -211,8 +233,9 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     // size over the limit, a TIFF that cannot hold what it states) costs no decoding of the others,
     // and its refusal does not depend on them. The largest stated size then tells the set's needs.
     QSize size;
+    std::vector<QSize> statedSizes(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        QSize stated;
+        QSize &stated = statedSizes[size_t(i)];
         const QString refusal = refusalBeforeDecoding(m_items[i].path, &stated);
         if (!refusal.isEmpty()) {
             report(Stage::Reading, i);
@@ -229,13 +252,13 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     }
     for (int i = 0; i < count; ++i) {
         for (; started < count && started < i + ahead; ++started)
-            pending[size_t(started)] =
-                std::async(std::launch::async, decodePicture, m_items[started].path, estimateMode);
+            pending[size_t(started)] = std::async(std::launch::async, decodePicture, m_items[started].path,
+                                                  estimateMode, statedSizes[size_t(started)]);
         report(Stage::Reading, i);
         DecodedPicture decoded = pending[size_t(i)].get();
         if (!decoded.read) {
             m_readError = decoded.error;
-            return ReadFailed;
+            return decoded.outOfMemory ? NotEnoughMemory : ReadFailed;
         }
         if (i == 0) {
             size = decoded.size;

@@ -1,5 +1,6 @@
 #include "exposurefixtures.h"
 #include "hdrtestdata.h"
+#include "imagereading.h"
 #include "iqhdrengine.h"
 #include "memoryestimate.h"
 #include "syntheticraw.h"
@@ -68,6 +69,9 @@ private slots:
     void engineRefusesFromHeadersFirst();
     void rawFramesOverTheLimitRefusedFirst_data();
     void rawFramesOverTheLimitRefusedFirst();
+#ifdef TVX_ALLOCATIONS_FAIL_QUIETLY
+    void decodingShortOfMemoryIsNotEnoughMemory();
+#endif
 
 private:
     QTemporaryDir m_dir;
@@ -354,6 +358,45 @@ void TestMemoryEstimate::rawFramesOverTheLimitRefusedFirst()
     QVERIFY(set.images.empty());
     QCOMPARE(engine.readError(), tooLargeMessage(frames[refused], QSize(96, 64)));
 }
+
+#ifdef TVX_ALLOCATIONS_FAIL_QUIETLY
+// A photo the decoder has no memory for is a merge short of memory (exit 5 in the tool), not an
+// unreadable photo: the estimate can pass and decoding still find the address space taken.
+void TestMemoryEstimate::decodingShortOfMemoryIsNotEnoughMemory()
+{
+#ifdef Q_OS_LINUX
+    // A 5000 x 4000 picture: a small file, 80 MB of decoded pixels.
+    QImage big(5000, 4000, QImage::Format_RGB888);
+    big.fill(QColor(90, 120, 150));
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files << m_dir.filePath(QStringLiteral("big%1.png").arg(i));
+        QVERIFY(big.save(files.back()));
+    }
+    big = QImage();
+    setAvailableMemorySource([] { return qint64(1) << 40; }); // the estimate lets it through
+    IQHDREngine engine;
+    engine.setFiles(files);
+
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
+    QFile statm("/proc/self/statm");
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const qint64 used = statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+    struct rlimit limit = saved;
+    limit.rlim_cur = rlim_t(used + (40 << 20));
+    QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+    const int result = engine.createHDR();
+    setrlimit(RLIMIT_AS, &saved);
+
+    QCOMPARE(result, int(IQHDREngine::NotEnoughMemory));
+    QVERIFY2(engine.readError().contains("not enough memory") && engine.readError().contains("big0.png"),
+             qPrintable(engine.readError()));
+    // With the address space back, the same photo is read: it was the memory, not the file.
+    QVERIFY(!readImage(files.front()).isNull());
+#endif
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestMemoryEstimate)
 #include "tst_memoryestimate.moc"
