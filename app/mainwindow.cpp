@@ -198,19 +198,28 @@ void MainWindow::hdrFinished(QImage image, int errorCode)
 
 QString MainWindow::progressText(int stage, int index, int count) const
 {
+    QString text;
     switch (IQHDREngine::Stage(stage)) {
     case IQHDREngine::Stage::Reading:
-        return tr("IDS_PROGRESS_READING").arg(index + 1).arg(count);
+        text = tr("IDS_PROGRESS_READING").arg(index + 1).arg(count);
+        break;
     case IQHDREngine::Stage::Aligning:
-        return tr("IDS_PROGRESS_ALIGNING");
+        text = tr("IDS_PROGRESS_ALIGNING");
+        break;
     case IQHDREngine::Stage::Calibrating:
-        return tr("IDS_PROGRESS_CALIBRATING");
+        text = tr("IDS_PROGRESS_CALIBRATING");
+        break;
     case IQHDREngine::Stage::Merging:
-        return tr("IDS_PROGRESS_MERGING");
+        text = tr("IDS_PROGRESS_MERGING");
+        break;
     case IQHDREngine::Stage::ToneMapping:
-        return tr("IDS_PROGRESS_TONEMAPPING");
+        text = tr("IDS_PROGRESS_TONEMAPPING");
+        break;
     }
-    return QString();
+    if (text.isEmpty())
+        return text;
+    const int percent = IQHDREngine::progressPercent(IQHDREngine::Stage(stage), index, count);
+    return tr("IDS_PROGRESS_PERCENT").arg(text, locale().toString(percent));
 }
 
 void MainWindow::createMenus()

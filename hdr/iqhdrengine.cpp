@@ -120,6 +120,24 @@ IQHDREngine::IQHDREngine()
     setToneMapStage(nullptr);
 }
 
+int IQHDREngine::progressPercent(Stage stage, int index, int count)
+{
+    // Where each stage starts; reading spreads its share over the photos.
+    switch (stage) {
+    case Stage::Reading:
+        return count > 0 ? 15 * std::clamp(index, 0, count) / count : 0;
+    case Stage::Aligning:
+        return 15;
+    case Stage::Calibrating:
+        return 65;
+    case Stage::Merging:
+        return 85;
+    case Stage::ToneMapping:
+        return 95;
+    }
+    return 0;
+}
+
 IQHDREngine *IQHDREngine::instance()
 {
     static IQHDREngine engine;

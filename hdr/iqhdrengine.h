@@ -49,6 +49,10 @@ public:
     // Called on the thread that runs the engine, before each stage; count is the number of
     // photos in the set. It sees the work, it cannot change it.
     using ProgressObserver = std::function<void(Stage stage, int index, int count)>;
+    // How far a merge has come when `stage` begins (for Reading, the index-th photo), in percent,
+    // from the stages' shares of a merge's time measured on the sample brackets: reading 15,
+    // aligning 50, calibrating 20, merging 10, tone mapping 5. Never decreases along a run.
+    static int progressPercent(Stage stage, int index, int count);
     // Called with each diagnostic line about the merge that a user may want to see (the shift
     // of every photo, a calibration that was not trusted); the line also goes to qDebug. A
     // warning says the picture is made in a lesser way (a linear response in place of the

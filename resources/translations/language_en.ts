@@ -149,6 +149,11 @@
         <translation>Tone mapping</translation>
     </message>
     <message>
+        <source>IDS_PROGRESS_PERCENT</source>
+        <extracomment>Waiting dialog: %1 the stage, %2 how far the merge has come, in percent</extracomment>
+        <translation>%1 — %2%</translation>
+    </message>
+    <message>
         <source>IDS_CANCELLING</source>
         <extracomment>Waiting dialog: after Cancel</extracomment>
         <translation>Cancelling…</translation>

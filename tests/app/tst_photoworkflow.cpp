@@ -31,8 +31,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
 #include <cstdlib>
-
 #include <memory>
 
 namespace {
@@ -200,7 +200,7 @@ void TestPhotoWorkflow::progressTextsInOrder()
     WaitingWatcher watcher;
     const QString folder = qEnvironmentVariable("TVX_SCREENSHOT_DIR");
     watcher.onText = [this, folder](IQWaitingDialog *, const QString &text) {
-        if (text == QLatin1String("Merging") && !folder.isEmpty())
+        if (text.startsWith(QLatin1String("Merging")) && !folder.isEmpty())
             QTimer::singleShot(400, this, [this, folder] {
                 m_window->screen()
                     ->grabWindow(0)
@@ -210,9 +210,14 @@ void TestPhotoWorkflow::progressTextsInOrder()
     };
     merge(room);
     IQHDREngine::instance()->setMergeStage(nullptr);
-    QCOMPARE(watcher.texts,
-             (QStringList{"Reading photo 1 of 3", "Reading photo 2 of 3", "Reading photo 3 of 3", "Aligning",
-                          "Calibrating", "Merging", "Tone mapping"}));
+    // Each stage with how far the merge has come, a figure that only grows.
+    QCOMPARE(
+        watcher.texts,
+        (QStringList{QString::fromUtf8("Reading photo 1 of 3 \u2014 0%"),
+                     QString::fromUtf8("Reading photo 2 of 3 \u2014 5%"),
+                     QString::fromUtf8("Reading photo 3 of 3 \u2014 10%"),
+                     QString::fromUtf8("Aligning \u2014 15%"), QString::fromUtf8("Calibrating \u2014 65%"),
+                     QString::fromUtf8("Merging \u2014 85%"), QString::fromUtf8("Tone mapping \u2014 95%")}));
     if (!folder.isEmpty())
         m_window->grab().save(folder + "/adjustment-after-merge.png");
     startOver();
@@ -245,7 +250,7 @@ void TestPhotoWorkflow::cancelDuringNinePhotoMerge()
     WaitingWatcher watcher;
     QElapsedTimer sinceCancel;
     watcher.onText = [&sinceCancel](IQWaitingDialog *dialog, const QString &text) {
-        if (text != QLatin1String("Reading photo 2 of 9"))
+        if (!text.startsWith(QLatin1String("Reading photo 2 of 9")))
             return;
         auto *cancel = dialog->findChild<QPushButton *>("cancelButn");
         QVERIFY(cancel && cancel->isVisible());
@@ -274,7 +279,9 @@ void TestPhotoWorkflow::cancelDuringNinePhotoMerge()
     QVERIFY2(took < 1000, qPrintable(QString::number(took)));
     QVERIFY(noBoxes->unexpected.isEmpty());
     noBoxes.reset();
-    QVERIFY(!watcher.texts.contains("Aligning"));
+    // The run stopped while reading: no stage after it began.
+    QVERIFY(std::none_of(watcher.texts.begin(), watcher.texts.end(),
+                         [](const QString &text) { return text.startsWith(QLatin1String("Aligning")); }));
 
     QCOMPARE(m_window->page(), 0);
     QVERIFY(tiles->isVisible());

@@ -57,6 +57,7 @@ const Message messages[] = {
     {"MainWindow", "IDS_PROGRESS_CALIBRATING", "Calibrating"},
     {"MainWindow", "IDS_PROGRESS_MERGING", "Merging"},
     {"MainWindow", "IDS_PROGRESS_TONEMAPPING", "Tone mapping"},
+    {"MainWindow", "IDS_PROGRESS_PERCENT", "%1 \u2014 %2%"},
     {"MainWindow", "IDS_CANCELLING", "Cancelling\u2026"},
     {"MainWindow", "IDS_ABOUT_NOTICE",
      "<p>Copyright \u00a9 2026 Tellvox. All rights reserved. This program uses Qt, OpenCV, LibRaw and "
