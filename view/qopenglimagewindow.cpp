@@ -221,7 +221,7 @@ void QOpenGLImageWindow::uploadSingle(const QImage &picture, GLuint &texture, QS
         emit glError(error);
 }
 
-void QOpenGLImageWindow::showAlternate(const QImage &picture)
+void QOpenGLImageWindow::showAlternate(const QImage &picture, const QRect &area)
 {
     if (picture.isNull() || m_image.isNull()) {
         clearAlternate();
@@ -233,6 +233,7 @@ void QOpenGLImageWindow::showAlternate(const QImage &picture)
         shown = shown.scaled(limit, limit, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_RGB32);
     m_alternate = shown;
+    m_alternateArea = area.isEmpty() ? m_image.rect() : area.intersected(m_image.rect());
     if (m_glReady) {
         ContextGuard guard(this);
         uploadAlternate();
@@ -245,6 +246,7 @@ void QOpenGLImageWindow::clearAlternate()
     if (m_alternate.isNull())
         return;
     m_alternate = QImage();
+    m_alternateArea = QRect();
     repaintIfVisible();
 }
 
@@ -253,6 +255,7 @@ void QOpenGLImageWindow::showImage(const QImage &picture)
     m_preview = QImage();
     m_previewArea = QRect();
     m_alternate = QImage();
+    m_alternateArea = QRect();
     if (picture.isNull()) {
         m_image = QImage();
         m_tiles.clear();
@@ -399,11 +402,12 @@ void QOpenGLImageWindow::initializeGL()
     const QImage preview = m_preview;
     const QRect area = m_previewArea;
     const QImage alternate = m_alternate;
+    const QRect alternateArea = m_alternateArea;
     showImage(m_image);
     if (!preview.isNull())
         showPreview(preview, area);
     if (!alternate.isNull())
-        showAlternate(alternate);
+        showAlternate(alternate, alternateArea);
 }
 
 void QOpenGLImageWindow::resizeGL(int w, int h)
@@ -449,10 +453,13 @@ void QOpenGLImageWindow::paintGL()
 void QOpenGLImageWindow::drawTiles()
 {
     if (!m_alternate.isNull() && m_alternateTexture != 0) {
+        // In place of the preview too; the picture shows only around a part it covers.
+        for (int i = 0; m_alternateArea != m_image.rect() && i < m_tiles.size() && i < m_textures.size(); ++i)
+            drawQuad(m_textures[i], m_tiles[i]);
         glBindTexture(GL_TEXTURE_2D, m_alternateTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(m_magFilter));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        drawQuad(m_alternateTexture, m_image.rect());
+        drawQuad(m_alternateTexture, m_alternateArea);
         return;
     }
     // A preview over the whole picture hides it: drawing it underneath would only cost time.

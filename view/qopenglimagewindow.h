@@ -43,14 +43,16 @@ public:
     bool hasPreview() const { return !m_preview.isNull(); }
     QRect previewArea() const { return m_previewArea; }
     const QImage &preview() const { return m_preview; }
-    // Shows `picture` in place of the picture and its preview, stretched over the picture's area
-    // whatever its own size, until clearAlternate: another version to compare with, or the picture
-    // with marks. The picture, its preview and the view stay; a new picture ends it. One texture:
-    // a picture larger than the texture limit is reduced to it.
-    void showAlternate(const QImage &picture);
+    // Shows `picture` in place of the picture and its preview, stretched over the picture's pixels
+    // `area` (the whole picture when empty) whatever its own size, until clearAlternate: another
+    // version to compare with, or the picture with marks. The picture, its preview and the view
+    // stay; a new picture ends it. One texture: a picture larger than the texture limit is reduced
+    // to it.
+    void showAlternate(const QImage &picture, const QRect &area = QRect());
     void clearAlternate();
     bool hasAlternate() const { return !m_alternate.isNull(); }
     const QImage &alternate() const { return m_alternate; }
+    QRect alternateArea() const { return m_alternateArea; }
     // The picture's pixels the window shows now.
     QRect visiblePictureRect() const;
     // The window's size in device pixels.
@@ -150,6 +152,7 @@ private:
     QSize m_previewTextureSize;
 
     QImage m_alternate;
+    QRect m_alternateArea;
     GLuint m_alternateTexture = 0;
     QSize m_alternateTextureSize;
 };

@@ -232,7 +232,9 @@ private:
     Comparison m_heldKey = Comparison::None;
     QImage m_clippingMarks;
     qint64 m_clippingKey = 0; // the cache key of the picture m_clippingMarks was made from
+    QRect m_clippingArea;     // the picture's pixels that picture covered (a preview's part)
     bool m_markingClipping = false;
+    QRect m_markingArea;
     QImage m_bestPhoto;
     QString m_bestPhotoPath;
     bool m_readingPhoto = false;

@@ -78,6 +78,7 @@ void IQAdjustingFrame::resetPictureDesk()
     m_histogram->clear();
     m_clippingMarks = QImage();
     m_clippingKey = 0;
+    m_clippingArea = QRect();
     m_markingClipping = false;
     m_bestPhoto = QImage();
     m_bestPhotoPath.clear();
@@ -173,17 +174,20 @@ void IQAdjustingFrame::showComparison()
             }
         }
         break;
-    case Comparison::Clipping:
-        if (!m_clippingMarks.isNull() && m_clippingKey == picture.cacheKey()) {
-            window->showAlternate(m_clippingMarks);
-        } else {
-            window->clearAlternate();
-            if (!m_markingClipping) {
-                m_markingClipping = true;
-                m_inspector.markClipping(picture);
-            }
+    case Comparison::Clipping: {
+        // The marks follow what is on screen: a drag's reduced frames over their part, then the
+        // full picture. The last marks stay up until the new ones are made.
+        const bool preview = window->hasPreview();
+        const QImage &shown = preview ? window->preview() : picture;
+        if (!m_clippingMarks.isNull() && m_clippingKey == shown.cacheKey()) {
+            window->showAlternate(m_clippingMarks, m_clippingArea);
+        } else if (!m_markingClipping) {
+            m_markingClipping = true;
+            m_markingArea = preview ? window->previewArea() : QRect();
+            m_inspector.markClipping(shown);
         }
         break;
+    }
     }
 }
 
@@ -198,9 +202,9 @@ void IQAdjustingFrame::shownPictureChanged()
         m_histogram->clear();
     else
         m_inspector.countHistogram(shown);
-    // A new full picture ends what the window showed in its place: show the comparison again, for
-    // the clipping from the new picture.
-    if (!window->hasPreview() && !window->hasAlternate())
+    // A new picture ends what the window showed in its place; the clipping marks follow every
+    // change.
+    if (!window->hasAlternate() || comparison() == Comparison::Clipping)
         showComparison();
 }
 
@@ -215,6 +219,7 @@ void IQAdjustingFrame::clippingMarked(const QImage &marked, qint64 sourceKey)
     m_markingClipping = false;
     m_clippingMarks = marked;
     m_clippingKey = sourceKey;
+    m_clippingArea = m_markingArea;
     // Marks of a picture replaced meanwhile are made again for the new one.
     showComparison();
 }

@@ -503,6 +503,13 @@ void TestOpenGLImageWindow::alternateTakesThePicturesPlace()
     QVERIFY(near(frame.pixel(340, 290), qRgb(10, 10, 220)));
     QCOMPARE(frame.pixel(20, 150), kBackground);
 
+    // Over a part: the picture shows around it, the preview nowhere.
+    window.showAlternate(blue, QRect(256, 0, 256, 512));
+    QCOMPARE(window.alternateArea(), QRect(256, 0, 256, 512));
+    frame = shot(window);
+    QVERIFY(near(frame.pixel(300, 150), qRgb(10, 10, 220)));
+    QVERIFY(near(frame.pixel(100, 150), expectedGradient(window, 512, 512, 100, 150)));
+
     // Cleared: the picture and its preview again.
     window.clearAlternate();
     QVERIFY(!window.hasAlternate());

@@ -216,6 +216,7 @@ private slots:
     void histogramFollowsTheDragPreview();
     void clippingMarkedOnlyWhileHeld_data();
     void clippingMarkedOnlyWhileHeld();
+    void clippingFollowsTheDragPreview();
     void beforeShownWhileBackslashHeld();
     void bestExposedPhotoInPlaceOfThePicture();
 
@@ -787,6 +788,36 @@ void TestAdjustmentPage::clippingMarkedOnlyWhileHeld()
     frame = frameShot(window);
     QVERIFY(near(frame.pixel(black), qRgb(0, 0, 0)));
     QVERIFY(near(frame.pixel(white), qRgb(255, 255, 255)));
+}
+
+void TestAdjustmentPage::clippingFollowsTheDragPreview()
+{
+    const QImage picture = deskPicture().scaled(1920, 1280);
+    m_page->setImage(picture);
+    QOpenGLImageWindow *window = m_page->imageWindow();
+    QTest::mouseClick(child<QToolButton>("clippingButn"), Qt::LeftButton);
+    QTRY_VERIFY(window->hasAlternate());
+    QCOMPARE(window->alternate().size(), picture.size());
+    QCOMPARE(markColour(window->alternate().constScanLine(640)), markColour(shadowMark));
+
+    auto *slider = child<QContinuesSlider>("saturationSlider");
+    const QPoint from = sliderHandleRect(slider).center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(slider->width() / 3, 0), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    QTRY_VERIFY(window->hasPreview());
+    // The marks of the reduced frame, over the part it covers.
+    QTRY_COMPARE(window->alternate().size(), window->preview().size());
+    QCOMPARE(window->alternateArea(), window->previewArea());
+    QCOMPARE(markColour(window->alternate().constScanLine(window->alternate().height() / 2)),
+             markColour(shadowMark));
+
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(slider->width() / 3, 0));
+    settle();
+    QTRY_VERIFY(!window->hasPreview());
+    QTRY_COMPARE(window->alternate().size(), picture.size());
+    QVERIFY(window->hasAlternate());
 }
 
 void TestAdjustmentPage::beforeShownWhileBackslashHeld()
