@@ -89,21 +89,29 @@ void IQAdjustingFrame::resetPictureDesk()
 
 bool IQAdjustingFrame::deskKeyEvent(QEvent *event)
 {
+    // A key held while the window loses the keyboard never reports its release here.
+    if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::FocusOut) {
+        if (m_heldKey != Comparison::None) {
+            m_heldKey = Comparison::None;
+            showComparison();
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    Comparison comparison = Comparison::None;
+    Comparison held = Comparison::None;
     switch (key->key()) {
     case Qt::Key_J:
-        comparison = Comparison::Clipping;
+        held = Comparison::Clipping;
         break;
     case Qt::Key_Backslash:
-        comparison = Comparison::Before;
+        held = Comparison::Before;
         break;
     case Qt::Key_O:
-        comparison = Comparison::Photo;
+        held = Comparison::Photo;
         break;
     default:
         return false;
@@ -112,8 +120,8 @@ bool IQAdjustingFrame::deskKeyEvent(QEvent *event)
     if (key->isAutoRepeat())
         return true;
     if (event->type() == QEvent::KeyPress)
-        m_heldKey = comparison;
-    else if (m_heldKey == comparison)
+        m_heldKey = held;
+    else if (m_heldKey == held)
         m_heldKey = Comparison::None;
     showComparison();
     return true;

@@ -217,6 +217,7 @@ private slots:
     void clippingMarkedOnlyWhileHeld_data();
     void clippingMarkedOnlyWhileHeld();
     void clippingFollowsTheDragPreview();
+    void heldKeyEndsWithTheKeyboard();
     void beforeShownWhileBackslashHeld();
     void bestExposedPhotoInPlaceOfThePicture();
 
@@ -817,6 +818,24 @@ void TestAdjustmentPage::clippingFollowsTheDragPreview()
     settle();
     QTRY_VERIFY(!window->hasPreview());
     QTRY_COMPARE(window->alternate().size(), picture.size());
+    QVERIFY(window->hasAlternate());
+}
+
+// Another window takes the keyboard while J is down: its release goes there, the marks must not
+// stay.
+void TestAdjustmentPage::heldKeyEndsWithTheKeyboard()
+{
+    m_page->setImage(deskPicture());
+    QOpenGLImageWindow *window = m_page->imageWindow();
+    QTest::keyPress(m_page.get(), Qt::Key_J);
+    QTRY_VERIFY(window->hasAlternate());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(m_page.get(), &deactivate);
+    QVERIFY(!window->hasAlternate());
+    // The toggle is not a held key: it stays on.
+    QTest::mouseClick(child<QToolButton>("clippingButn"), Qt::LeftButton);
+    QTRY_VERIFY(window->hasAlternate());
+    QCoreApplication::sendEvent(m_page.get(), &deactivate);
     QVERIFY(window->hasAlternate());
 }
 
