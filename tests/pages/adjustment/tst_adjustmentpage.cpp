@@ -778,6 +778,7 @@ void TestAdjustmentPage::clippingMarkedOnlyWhileHeld()
         QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, QStringLiteral("j"), true);
         QObject *target = how == "view" ? static_cast<QObject *>(window) : m_page.get();
         QCoreApplication::sendEvent(target, &repeatRelease);
+        QVERIFY(window->hasAlternate());
         QCoreApplication::sendEvent(target, &repeatPress);
         QVERIFY(window->hasAlternate());
     }
