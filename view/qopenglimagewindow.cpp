@@ -167,6 +167,7 @@ void QOpenGLImageWindow::showPreview(const QImage &preview, const QRect &area)
         uploadPreview();
     }
     repaintIfVisible();
+    emit shownChanged();
 }
 
 void QOpenGLImageWindow::clearPreview()
@@ -176,29 +177,40 @@ void QOpenGLImageWindow::clearPreview()
     m_preview = QImage();
     m_previewArea = QRect();
     repaintIfVisible();
+    emit shownChanged();
 }
 
 void QOpenGLImageWindow::uploadPreview()
 {
-    if (m_preview.isNull())
-        return;
-    if (m_previewTexture == 0)
-        glGenTextures(1, &m_previewTexture);
-    glBindTexture(GL_TEXTURE_2D, m_previewTexture);
+    if (!m_preview.isNull())
+        uploadSingle(m_preview, m_previewTexture, m_previewTextureSize);
+}
+
+void QOpenGLImageWindow::uploadAlternate()
+{
+    if (!m_alternate.isNull())
+        uploadSingle(m_alternate, m_alternateTexture, m_alternateTextureSize);
+}
+
+void QOpenGLImageWindow::uploadSingle(const QImage &picture, GLuint &texture, QSize &textureSize)
+{
+    if (texture == 0)
+        glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     // Rows of 24-bit pictures are padded to four bytes: with that alignment the row length in
     // pixels gives their stride.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH,
-                  bytesPerPixel(m_preview) == 4 ? m_preview.bytesPerLine() / 4 : m_preview.width());
-    const GLenum format = pixelFormat(m_preview);
-    if (m_previewTextureSize == m_preview.size()) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_preview.width(), m_preview.height(), format,
-                        GL_UNSIGNED_BYTE, m_preview.constBits());
+                  bytesPerPixel(picture) == 4 ? picture.bytesPerLine() / 4 : picture.width());
+    const GLenum format = pixelFormat(picture);
+    if (textureSize == picture.size()) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width(), picture.height(), format, GL_UNSIGNED_BYTE,
+                        picture.constBits());
         ++m_textureUpdates;
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_preview.width(), m_preview.height(), 0, format,
-                     GL_UNSIGNED_BYTE, m_preview.constBits());
-        m_previewTextureSize = m_preview.size();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width(), picture.height(), 0, format,
+                     GL_UNSIGNED_BYTE, picture.constBits());
+        textureSize = picture.size();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
@@ -209,10 +221,41 @@ void QOpenGLImageWindow::uploadPreview()
         emit glError(error);
 }
 
+void QOpenGLImageWindow::showAlternate(const QImage &picture, const QRect &area)
+{
+    if (picture.isNull() || m_image.isNull()) {
+        clearAlternate();
+        return;
+    }
+    QImage shown = uploadableAsIs(picture) ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    const int limit = maxTextureSize();
+    if (limit > 0 && (shown.width() > limit || shown.height() > limit))
+        shown = shown.scaled(limit, limit, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_RGB32);
+    m_alternate = shown;
+    m_alternateArea = area.isEmpty() ? m_image.rect() : area.intersected(m_image.rect());
+    if (m_glReady) {
+        ContextGuard guard(this);
+        uploadAlternate();
+    }
+    repaintIfVisible();
+}
+
+void QOpenGLImageWindow::clearAlternate()
+{
+    if (m_alternate.isNull())
+        return;
+    m_alternate = QImage();
+    m_alternateArea = QRect();
+    repaintIfVisible();
+}
+
 void QOpenGLImageWindow::showImage(const QImage &picture)
 {
     m_preview = QImage();
     m_previewArea = QRect();
+    m_alternate = QImage();
+    m_alternateArea = QRect();
     if (picture.isNull()) {
         m_image = QImage();
         m_tiles.clear();
@@ -221,10 +264,12 @@ void QOpenGLImageWindow::showImage(const QImage &picture)
             deleteTextures();
         }
         repaintIfVisible();
+        emit shownChanged();
         return;
     }
 
     m_image = uploadableAsIs(picture) ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    emit shownChanged();
     if (!m_glReady)
         return; // initializeGL uploads it
 
@@ -267,6 +312,10 @@ void QOpenGLImageWindow::deleteTextures()
         glDeleteTextures(1, &m_previewTexture);
     m_previewTexture = 0;
     m_previewTextureSize = QSize();
+    if (m_alternateTexture != 0)
+        glDeleteTextures(1, &m_alternateTexture);
+    m_alternateTexture = 0;
+    m_alternateTextureSize = QSize();
 }
 
 void QOpenGLImageWindow::uploadTiles()
@@ -350,9 +399,13 @@ void QOpenGLImageWindow::initializeGL()
     m_glReady = true;
     const QImage preview = m_preview;
     const QRect area = m_previewArea;
+    const QImage alternate = m_alternate;
+    const QRect alternateArea = m_alternateArea;
     showImage(m_image);
     if (!preview.isNull())
         showPreview(preview, area);
+    if (!alternate.isNull())
+        showAlternate(alternate, alternateArea);
 }
 
 void QOpenGLImageWindow::resizeGL(int w, int h)
@@ -397,6 +450,16 @@ void QOpenGLImageWindow::paintGL()
 
 void QOpenGLImageWindow::drawTiles()
 {
+    if (!m_alternate.isNull() && m_alternateTexture != 0) {
+        // In place of the preview too; the picture shows only around a part it covers.
+        for (int i = 0; m_alternateArea != m_image.rect() && i < m_tiles.size() && i < m_textures.size(); ++i)
+            drawQuad(m_textures[i], m_tiles[i]);
+        glBindTexture(GL_TEXTURE_2D, m_alternateTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(m_magFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        drawQuad(m_alternateTexture, m_alternateArea);
+        return;
+    }
     // A preview over the whole picture hides it: drawing it underneath would only cost time.
     const bool hidden = !m_preview.isNull() && m_previewTexture != 0 && m_previewArea == m_image.rect();
     for (int i = 0; !hidden && i < m_tiles.size() && i < m_textures.size(); ++i)

@@ -42,6 +42,17 @@ public:
     void clearPreview();
     bool hasPreview() const { return !m_preview.isNull(); }
     QRect previewArea() const { return m_previewArea; }
+    const QImage &preview() const { return m_preview; }
+    // Shows `picture` in place of the picture and its preview, stretched over the picture's pixels
+    // `area` (the whole picture when empty) whatever its own size, until clearAlternate: another
+    // version to compare with, or the picture with marks. The picture, its preview and the view
+    // stay; a new picture ends it. One texture: a picture larger than the texture limit is reduced
+    // to it.
+    void showAlternate(const QImage &picture, const QRect &area = QRect());
+    void clearAlternate();
+    bool hasAlternate() const { return !m_alternate.isNull(); }
+    const QImage &alternate() const { return m_alternate; }
+    QRect alternateArea() const { return m_alternateArea; }
     // The picture's pixels the window shows now.
     QRect visiblePictureRect() const;
     // The window's size in device pixels.
@@ -81,6 +92,8 @@ public:
 signals:
     void viewPortChanged(QViewerViewPort viewPort);
     void glError(GLenum error);
+    // What the window shows changed: a new picture, a preview, or the preview ended.
+    void shownChanged();
 
 protected:
     void initializeGL() override;
@@ -100,6 +113,9 @@ private:
     void drawTiles();
     void drawQuad(GLuint texture, const QRect &area);
     void uploadPreview();
+    void uploadAlternate();
+    // Uploads `picture` into one texture, reusing it when the size is the same.
+    void uploadSingle(const QImage &picture, GLuint &texture, QSize &textureSize);
     void repaintIfVisible();
     void setViewPort(const QViewerViewPort &viewPort);
 
@@ -134,6 +150,11 @@ private:
     QRect m_previewArea;
     GLuint m_previewTexture = 0;
     QSize m_previewTextureSize;
+
+    QImage m_alternate;
+    QRect m_alternateArea;
+    GLuint m_alternateTexture = 0;
+    QSize m_alternateTextureSize;
 };
 
 #endif // QOPENGLIMAGEWINDOW_H

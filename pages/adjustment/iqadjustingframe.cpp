@@ -140,6 +140,7 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
 
     createImageWindow(m_form->graphicsLayout);
     setZoomSlider(m_form->zoomSlider);
+    buildPictureDesk();
 
     updateControls(m_params);
     updateRestoreButton();
@@ -147,6 +148,7 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
 
 IQAdjustingFrame::~IQAdjustingFrame()
 {
+    m_inspector.reset();
     m_preview.cancel();
     m_toneRunner.setSource(ToneMapSource());
     // Queued runs need nothing from the page (they own what they use); let them finish before
@@ -169,6 +171,7 @@ void IQAdjustingFrame::setImage(const QImage &image)
     releasePicture();
     ++m_pictureSerial;
     m_pool.clear(); // runs of the previous picture that have not started are of no use now
+    resetPictureDesk();
     loadImage(image);
     m_processor = std::make_shared<IQAdjustingProcessor>();
     m_source = IQBGRData::fromImage(image);
@@ -609,6 +612,8 @@ void IQAdjustingFrame::showFullResult(const QImage &picture)
 
 bool IQAdjustingFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (deskKeyEvent(event))
+        return true;
     if (event->type() == QEvent::MouseMove &&
         (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
         // The slider takes the move after this filter: look at its value once it has.

@@ -4,6 +4,7 @@
 #include "iqadjustingparams.h"
 #include "iqadjustingpreview.h"
 #include "iqopenglimageframe.h"
+#include "pictureinspector.h"
 #include "tonemaprunner.h"
 #include "tonemapsettings.h"
 
@@ -21,8 +22,10 @@ class IQBGRData;
 class QButtonGroup;
 class QComboBox;
 class QContinuesSlider;
+class QHistogramWidget;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace Ui {
@@ -98,6 +101,8 @@ public:
         m_preview.waitForRuns();
         m_toneRunner.waitForRuns();
     }
+    // The same for the histogram, the clipping marks and the reading of the best-exposed photo.
+    void waitForInspection() { m_inspector.waitForRuns(); }
 
 protected:
     // Follows the sliders' drags, which they report only at the release.
@@ -227,6 +232,43 @@ private:
     QComboBox *m_presetBox = nullptr;
     QPushButton *m_presetSaveButn = nullptr;
     QPushButton *m_presetDeleteButn = nullptr;
+    // The photographer's desk: the histogram of what the view shows, and pictures shown in place
+    // of the picture while a key is held or a toggle is on (the clipping marked on it, the picture
+    // before its look, the best-exposed photo of the bracket).
+    enum class Comparison
+    {
+        None,
+        Clipping,
+        Before,
+        Photo
+    };
+    void buildPictureDesk();
+    void resetPictureDesk();
+    // A key that holds a comparison: consumed, and the view follows.
+    bool deskKeyEvent(QEvent *event);
+    void shownPictureChanged();
+    void comparisonToggled(Comparison comparison, bool on);
+    Comparison comparison() const;
+    // Shows the picture the current comparison asks for, or starts making it.
+    void showComparison();
+    void histogramCounted(const PictureHistogram &histogram);
+    void clippingMarked(const QImage &marked, qint64 sourceKey);
+    void bestPhotoRead(const QImage &photo, const QString &path);
+
+    PictureInspector m_inspector;
+    QHistogramWidget *m_histogram = nullptr;
+    QToolButton *m_clippingButn = nullptr;
+    QToolButton *m_beforeButn = nullptr;
+    QToolButton *m_photoButn = nullptr;
+    Comparison m_heldKey = Comparison::None;
+    QImage m_clippingMarks;
+    qint64 m_clippingKey = 0; // the cache key of the picture m_clippingMarks was made from
+    QRect m_clippingArea;     // the picture's pixels that picture covered (a preview's part)
+    bool m_markingClipping = false;
+    QRect m_markingArea;
+    QImage m_bestPhoto;
+    QString m_bestPhotoPath;
+    bool m_readingPhoto = false;
 };
 
 #endif // IQADJUSTINGFRAME_H

@@ -396,6 +396,21 @@
         <extracomment>Warning: %1 is the preset's name, %2 what is wrong with it</extracomment>
         <translation>无法使用预设“%1”：%2</translation>
     </message>
+    <message>
+        <source>IDS_SHOW_CLIPPING</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: marks pure black and pure white pixels on the picture while on (or while J is held)</extracomment>
+        <translation>溢出提示 (J)</translation>
+    </message>
+    <message>
+        <source>IDS_SHOW_BEFORE</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: shows the picture without its finishing look while on (or while backslash is held)</extracomment>
+        <translation>调整前 (\)</translation>
+    </message>
+    <message>
+        <source>IDS_SHOW_BEST_PHOTO</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: shows the best-exposed photo of the bracket in place of the picture while on (or while O is held)</extracomment>
+        <translation>最佳照片 (O)</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -544,6 +559,14 @@
         <source>IDS_NO_EXIF_TIME</source>
         <extracomment>Tile: the photo has no exposure time</extracomment>
         <translation>无 EXIF 曝光时间</translation>
+    </message>
+</context>
+<context>
+    <name>QHistogramWidget</name>
+    <message>
+        <source>IDS_HISTOGRAM_TIP</source>
+        <extracomment>Tooltip of the histogram on the adjustment page; %1 and %2 are percentages of the picture's pixels</extracomment>
+        <translation>所显示图片的直方图；单击可在亮度与红、绿、蓝之间切换。溢出：暗部 %1 %，高光 %2 %。</translation>
     </message>
 </context>
 </TS>

@@ -396,6 +396,21 @@
         <extracomment>Warning: %1 is the preset's name, %2 what is wrong with it</extracomment>
         <translation>De voorinstelling ‘%1’ kan niet worden gebruikt: %2</translation>
     </message>
+    <message>
+        <source>IDS_SHOW_CLIPPING</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: marks pure black and pure white pixels on the picture while on (or while J is held)</extracomment>
+        <translation>Afkapping (J)</translation>
+    </message>
+    <message>
+        <source>IDS_SHOW_BEFORE</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: shows the picture without its finishing look while on (or while backslash is held)</extracomment>
+        <translation>Vóór (\)</translation>
+    </message>
+    <message>
+        <source>IDS_SHOW_BEST_PHOTO</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: shows the best-exposed photo of the bracket in place of the picture while on (or while O is held)</extracomment>
+        <translation>Beste foto (O)</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -544,6 +559,14 @@ Haal ze uit de selectie of vervang de bestanden.</translation>
         <source>IDS_NO_EXIF_TIME</source>
         <extracomment>Tile: the photo has no exposure time</extracomment>
         <translation>geen EXIF-tijd</translation>
+    </message>
+</context>
+<context>
+    <name>QHistogramWidget</name>
+    <message>
+        <source>IDS_HISTOGRAM_TIP</source>
+        <extracomment>Tooltip of the histogram on the adjustment page; %1 and %2 are percentages of the picture's pixels</extracomment>
+        <translation>Histogram van het getoonde beeld; klik om te wisselen tussen luminantie en rood, groen, blauw. Afgekapt: %1 % in de schaduwen, %2 % in de hooglichten.</translation>
     </message>
 </context>
 </TS>

@@ -396,6 +396,21 @@
         <extracomment>Warning: %1 is the preset's name, %2 what is wrong with it</extracomment>
         <translation>A predefinição «%1» não pode ser usada: %2</translation>
     </message>
+    <message>
+        <source>IDS_SHOW_CLIPPING</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: marks pure black and pure white pixels on the picture while on (or while J is held)</extracomment>
+        <translation>Recorte (J)</translation>
+    </message>
+    <message>
+        <source>IDS_SHOW_BEFORE</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: shows the picture without its finishing look while on (or while backslash is held)</extracomment>
+        <translation>Antes (\)</translation>
+    </message>
+    <message>
+        <source>IDS_SHOW_BEST_PHOTO</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: shows the best-exposed photo of the bracket in place of the picture while on (or while O is held)</extracomment>
+        <translation>Melhor foto (O)</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -544,6 +559,14 @@ Retire-as da seleção ou substitua os ficheiros.</translation>
         <source>IDS_NO_EXIF_TIME</source>
         <extracomment>Tile: the photo has no exposure time</extracomment>
         <translation>sem tempo EXIF</translation>
+    </message>
+</context>
+<context>
+    <name>QHistogramWidget</name>
+    <message>
+        <source>IDS_HISTOGRAM_TIP</source>
+        <extracomment>Tooltip of the histogram on the adjustment page; %1 and %2 are percentages of the picture's pixels</extracomment>
+        <translation>Histograma da imagem mostrada; clique para alternar entre luminância e vermelho, verde, azul. Recortado: %1 % nas sombras, %2 % nos realces.</translation>
     </message>
 </context>
 </TS>

@@ -396,6 +396,21 @@
         <extracomment>Warning: %1 is the preset's name, %2 what is wrong with it</extracomment>
         <translation>Набор «%1» нельзя применить: %2</translation>
     </message>
+    <message>
+        <source>IDS_SHOW_CLIPPING</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: marks pure black and pure white pixels on the picture while on (or while J is held)</extracomment>
+        <translation>Отсечение (J)</translation>
+    </message>
+    <message>
+        <source>IDS_SHOW_BEFORE</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: shows the picture without its finishing look while on (or while backslash is held)</extracomment>
+        <translation>До (\)</translation>
+    </message>
+    <message>
+        <source>IDS_SHOW_BEST_PHOTO</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: shows the best-exposed photo of the bracket in place of the picture while on (or while O is held)</extracomment>
+        <translation>Лучший снимок (O)</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -544,6 +559,14 @@
         <source>IDS_NO_EXIF_TIME</source>
         <extracomment>Tile: the photo has no exposure time</extracomment>
         <translation>нет времени EXIF</translation>
+    </message>
+</context>
+<context>
+    <name>QHistogramWidget</name>
+    <message>
+        <source>IDS_HISTOGRAM_TIP</source>
+        <extracomment>Tooltip of the histogram on the adjustment page; %1 and %2 are percentages of the picture's pixels</extracomment>
+        <translation>Гистограмма показанного изображения; щёлкните, чтобы переключиться между яркостью и красным, зелёным, синим. Отсечено: %1 % в тенях, %2 % в светах.</translation>
     </message>
 </context>
 </TS>

@@ -396,6 +396,21 @@
         <extracomment>Warning: %1 is the preset's name, %2 what is wrong with it</extracomment>
         <translation>Förinställningen ”%1” kan inte användas: %2</translation>
     </message>
+    <message>
+        <source>IDS_SHOW_CLIPPING</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: marks pure black and pure white pixels on the picture while on (or while J is held)</extracomment>
+        <translation>Klippning (J)</translation>
+    </message>
+    <message>
+        <source>IDS_SHOW_BEFORE</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: shows the picture without its finishing look while on (or while backslash is held)</extracomment>
+        <translation>Före (\)</translation>
+    </message>
+    <message>
+        <source>IDS_SHOW_BEST_PHOTO</source>
+        <extracomment>Toggle button under the histogram on the adjustment page: shows the best-exposed photo of the bracket in place of the picture while on (or while O is held)</extracomment>
+        <translation>Bästa fotot (O)</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>
@@ -544,6 +559,14 @@ Ta bort dem ur markeringen eller ersätt filerna.</translation>
         <source>IDS_NO_EXIF_TIME</source>
         <extracomment>Tile: the photo has no exposure time</extracomment>
         <translation>ingen EXIF-tid</translation>
+    </message>
+</context>
+<context>
+    <name>QHistogramWidget</name>
+    <message>
+        <source>IDS_HISTOGRAM_TIP</source>
+        <extracomment>Tooltip of the histogram on the adjustment page; %1 and %2 are percentages of the picture's pixels</extracomment>
+        <translation>Histogram över den visade bilden; klicka för att växla mellan luminans och rött, grönt, blått. Klippt: %1 % i skuggorna, %2 % i högdagrarna.</translation>
     </message>
 </context>
 </TS>

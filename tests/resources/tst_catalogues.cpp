@@ -112,6 +112,9 @@ const Message messages[] = {
     {"IQAdjustingFrame", "IDS_PRESET_BAD_NAME",
      "A preset's name is made of letters, digits, spaces, - _ and . (64 characters at most)."},
     {"IQAdjustingFrame", "IDS_PRESET_UNUSABLE", "The preset \u201c%1\u201d cannot be used: %2"},
+    {"IQAdjustingFrame", "IDS_SHOW_CLIPPING", "Clipping (J)"},
+    {"IQAdjustingFrame", "IDS_SHOW_BEFORE", "Before (\\)"},
+    {"IQAdjustingFrame", "IDS_SHOW_BEST_PHOTO", "Best photo (O)"},
     {"IQTilesFrame", "IDS_ADD_PHOTOS", "Add Photos"},
     {"IQTilesFrame", "IDS_DAMAGED", "Damaged"},
     {"IQTilesFrame", "IDS_NEXT", "Next"},
@@ -141,6 +144,9 @@ const Message messages[] = {
      "programs."},
     {"TellvoxCli", "IDS_NO_COMMON_AREA",
      "Sorry, the photos could not be aligned: once shifted onto each other they have no area in common."},
+    {"QHistogramWidget", "IDS_HISTOGRAM_TIP",
+     "Histogram of the picture shown; click to switch between luminance and red, green, blue. Clipped: "
+     "%1 % in the shadows, %2 % in the highlights."},
     {"QObject", "Open File", "Open File"},
     {"QObject", "Save File", "Save File"},
 };

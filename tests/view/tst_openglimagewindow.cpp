@@ -31,6 +31,8 @@ private slots:
     void nullPictureReleases();
     void previewCoversItsArea();
     void sameSizePictureReplacesInPlace();
+    void alternateTakesThePicturesPlace();
+    void shownChangedFollowsWhatIsOnScreen();
 
     void frameZoomInSteps();
     void frameActualSizeThenZoomOut();
@@ -465,6 +467,84 @@ void TestOpenGLImageWindow::sameSizePictureReplacesInPlace()
     window.showImage(gradient(300, 200));
     QCOMPARE(window.textureUpdates(), 8);
     QVERIFY(showsGradient(window, 300, 200));
+}
+
+void TestOpenGLImageWindow::alternateTakesThePicturesPlace()
+{
+    QOpenGLImageWindow window;
+    QVERIFY(showGradientWindow(window));
+    window.zoomTo(1.5f);
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QTest::mouseMove(&window, QPoint(230, 170));
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(230, 170));
+    const QViewerViewPort view = window.viewPort();
+
+    // Another version of the same size: drawn where the picture was, at the same zoom and pan.
+    QImage flat(40, 30, QImage::Format_RGB32);
+    flat.fill(qRgb(200, 10, 10));
+    window.showPreview(flat); // hidden as well
+    const QImage picture = window.image();
+    window.showAlternate(gradient(512, 512, true));
+    QVERIFY(window.hasAlternate());
+    QVERIFY(showsGradient(window, 512, 512, true));
+    QCOMPARE(window.viewPort().zoom, view.zoom);
+    QVERIFY(view.translationX != 0.0f);
+    QCOMPARE(window.viewPort().translationX, view.translationX);
+    QCOMPARE(window.viewPort().translationY, view.translationY);
+    QCOMPARE(window.image().constBits(), picture.constBits()); // the picture itself is kept
+
+    // Of another size: stretched over the picture's area, nothing beside it.
+    window.resetView();
+    QImage blue(100, 30, QImage::Format_RGB888);
+    blue.fill(qRgb(10, 10, 220));
+    window.showAlternate(blue);
+    QImage frame = shot(window);
+    QVERIFY(near(frame.pixel(60, 10), qRgb(10, 10, 220)));
+    QVERIFY(near(frame.pixel(340, 290), qRgb(10, 10, 220)));
+    QCOMPARE(frame.pixel(20, 150), kBackground);
+
+    // Over a part: the picture shows around it, the preview nowhere.
+    window.showAlternate(blue, QRect(256, 0, 256, 512));
+    QCOMPARE(window.alternateArea(), QRect(256, 0, 256, 512));
+    frame = shot(window);
+    QVERIFY(near(frame.pixel(300, 150), qRgb(10, 10, 220)));
+    QVERIFY(near(frame.pixel(100, 150), expectedGradient(window, 512, 512, 100, 150)));
+
+    // Cleared: the picture and its preview again.
+    window.clearAlternate();
+    QVERIFY(!window.hasAlternate());
+    frame = shot(window);
+    QVERIFY(near(frame.pixel(200, 150), qRgb(200, 10, 10)));
+    window.clearPreview();
+    QVERIFY(showsGradient(window, 512, 512));
+
+    // A new picture ends it.
+    window.showAlternate(blue);
+    window.showImage(gradient(512, 512, true));
+    QVERIFY(!window.hasAlternate());
+    QVERIFY(showsGradient(window, 512, 512, true));
+}
+
+void TestOpenGLImageWindow::shownChangedFollowsWhatIsOnScreen()
+{
+    QOpenGLImageWindow window;
+    QVERIFY(showGradientWindow(window));
+    QSignalSpy changed(&window, &QOpenGLImageWindow::shownChanged);
+    QImage flat(40, 30, QImage::Format_RGB32);
+    flat.fill(qRgb(200, 10, 10));
+    window.showPreview(flat);
+    QCOMPARE(changed.count(), 1);
+    window.clearPreview();
+    QCOMPARE(changed.count(), 2);
+    window.clearPreview(); // nothing to end
+    QCOMPARE(changed.count(), 2);
+    window.showImage(gradient(512, 512, true));
+    QCOMPARE(changed.count(), 3);
+    // A picture in place of the picture changes nothing the histogram counts.
+    window.showAlternate(flat);
+    window.clearAlternate();
+    window.zoomTo(2.0f);
+    QCOMPARE(changed.count(), 3);
 }
 
 void TestOpenGLImageWindow::nullPictureReleases()

@@ -4,7 +4,9 @@
 #include "iqadjustingprocessor.h"
 #include "lookpreset.h"
 #include "opengldriver.h"
+#include "picturehistogram.h"
 #include "qcontinuesslider.h"
+#include "qhistogramwidget.h"
 #include "qopenglimagewindow.h"
 #include "qtcolorpicker.h"
 #include "sliderhandle.h"
@@ -22,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -108,6 +111,82 @@ QImage toneMapped(const ToneMapSource &map, const ToneMapSettings &settings, con
     return adjustImage(bgr.copy(), params);
 }
 
+// Thirds of pure black, a blue-grey and pure white: each level known, both ends clipped.
+const QRgb deskBlueGrey = qRgb(100, 150, 200);
+
+QImage deskPicture()
+{
+    QImage picture(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, x < 32 ? qRgb(0, 0, 0) : x < 64 ? deskBlueGrey : qRgb(255, 255, 255));
+    return picture;
+}
+
+// Counted pixel by pixel, as the histogram should show them.
+struct PlainCounts
+{
+    QHistogramWidget::Counts luminance{}, red{}, green{}, blue{};
+};
+
+PlainCounts plainCounts(const QImage &picture)
+{
+    PlainCounts counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            ++counts.red[size_t(qRed(c))];
+            ++counts.green[size_t(qGreen(c))];
+            ++counts.blue[size_t(qBlue(c))];
+            // Rec. 709 weights in 256ths.
+            ++counts.luminance[size_t((54 * qRed(c) + 183 * qGreen(c) + 19 * qBlue(c) + 128) >> 8)];
+        }
+    return counts;
+}
+
+bool shows(const QHistogramWidget *histogram, const PlainCounts &counts)
+{
+    return histogram->luminance() == counts.luminance && histogram->red() == counts.red &&
+           histogram->green() == counts.green && histogram->blue() == counts.blue;
+}
+
+uint64_t pixelsCounted(const QHistogramWidget *histogram)
+{
+    uint64_t total = 0;
+    for (const uint32_t count : histogram->luminance())
+        total += count;
+    return total;
+}
+
+// The view's next frame as drawn.
+QImage frameShot(QOpenGLImageWindow *window)
+{
+    QSignalSpy swapped(window, &QOpenGLWindow::frameSwapped);
+    window->update();
+    if (!swapped.wait(5000))
+        return QImage();
+    return window->grabFramebuffer();
+}
+
+// Where the fitted, unzoomed view draws the picture's point (u, v).
+QPoint onScreen(const QOpenGLImageWindow *window, double u, double v)
+{
+    const FitRect fit = window->fitRect();
+    const double s = window->fitScale();
+    return QPoint(int(fit.left + s * u), int(window->height() - (fit.top - s * v)));
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 3)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+QRgb markColour(const uint8_t *bgr)
+{
+    return qRgb(bgr[2], bgr[1], bgr[0]);
+}
+
 } // namespace
 
 class TestAdjustmentPage : public QObject
@@ -139,6 +218,15 @@ private slots:
     void toneMappingOfAnEarlierPictureIsDropped();
     void undoAndRedoStepThroughChanges();
     void presetSavedHereIsTheToolsLook();
+
+    void histogramCountsTheShownPicture();
+    void histogramFollowsTheDragPreview();
+    void clippingMarkedOnlyWhileHeld_data();
+    void clippingMarkedOnlyWhileHeld();
+    void clippingFollowsTheDragPreview();
+    void heldKeyEndsWithTheKeyboard();
+    void beforeShownWhileBackslashHeld();
+    void bestExposedPhotoInPlaceOfThePicture();
 
 private:
     template <typename T> T *child(const QString &name) const
@@ -727,6 +815,245 @@ void TestAdjustmentPage::presetSavedHereIsTheToolsLook()
     QVERIFY(!QFile::exists(lookPresetPath("Red evening")));
     QCOMPARE(presets->count(), 1); // the prompt alone
     QVERIFY(!child<QPushButton>("presetDeleteButn")->isEnabled());
+}
+
+void TestAdjustmentPage::histogramCountsTheShownPicture()
+{
+    m_page->setImage(deskPicture());
+    auto *histogram = child<QHistogramWidget>("histogram");
+    const uint32_t third = 32 * 64;
+    QTRY_COMPARE(histogram->luminance()[0], third);
+    // (54 * 100 + 183 * 150 + 19 * 200 + 128) >> 8
+    QCOMPARE(histogram->luminance()[143], third);
+    QCOMPARE(histogram->luminance()[255], third);
+    QCOMPARE(histogram->red()[100], third);
+    QCOMPARE(histogram->green()[150], third);
+    QCOMPARE(histogram->blue()[200], third);
+    QCOMPARE(histogram->red()[0], third);
+    QCOMPARE(histogram->blue()[255], third);
+    QCOMPARE(pixelsCounted(histogram), uint64_t(3 * third));
+
+    // A new look: the histogram of the new picture, grey in all three channels.
+    QTest::mouseClick(child<QRadioButton>("radioButton_3"), Qt::LeftButton);
+    settle();
+    QTRY_COMPARE(shown(), adjustImage(deskPicture(), m_page->params()));
+    m_page->waitForInspection();
+    QTRY_VERIFY(shows(histogram, plainCounts(shown())));
+    QCOMPARE(histogram->red(), histogram->green());
+    QCOMPARE(histogram->green(), histogram->blue());
+    QCOMPARE(histogram->red()[100], 0u);
+}
+
+void TestAdjustmentPage::histogramFollowsTheDragPreview()
+{
+    // Larger than the view: a drag's frames are reduced copies with their own pixels.
+    const QImage picture = m_picture.scaled(1920, 1280);
+    m_page->setImage(picture);
+    QOpenGLImageWindow *window = m_page->imageWindow();
+    auto *histogram = child<QHistogramWidget>("histogram");
+    QTRY_VERIFY(shows(histogram, plainCounts(picture)));
+    auto *slider = child<QContinuesSlider>("saturationSlider");
+    const QPoint from = sliderHandleRect(slider).center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(slider->width() / 3, 0), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    QTRY_VERIFY(window->hasPreview());
+    const QImage preview = window->preview();
+    QVERIFY(preview.width() < picture.width());
+    QTRY_VERIFY(shows(histogram, plainCounts(preview)));
+    QCOMPARE(pixelsCounted(histogram), uint64_t(preview.width()) * uint64_t(preview.height()));
+
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(slider->width() / 3, 0));
+    settle();
+    QTRY_VERIFY(!window->hasPreview());
+    QTRY_COMPARE(shown(), adjustImage(picture, m_page->params()));
+    QVERIFY(shown() != rgb(picture));
+    QTRY_VERIFY(shows(histogram, plainCounts(shown())));
+    QCOMPARE(pixelsCounted(histogram), uint64_t(picture.width()) * uint64_t(picture.height()));
+}
+
+void TestAdjustmentPage::clippingMarkedOnlyWhileHeld_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("J on the page") << "page";
+    QTest::newRow("J in the focused view") << "view";
+    QTest::newRow("toggle button") << "button";
+}
+
+void TestAdjustmentPage::clippingMarkedOnlyWhileHeld()
+{
+    QFETCH(QString, how);
+    m_page->setImage(deskPicture());
+    QOpenGLImageWindow *window = m_page->imageWindow();
+    auto *button = child<QToolButton>("clippingButn");
+    const QPoint black = onScreen(window, 16, 32);
+    const QPoint middle = onScreen(window, 48, 32);
+    const QPoint white = onScreen(window, 80, 32);
+    QImage frame = frameShot(window);
+    QVERIFY(near(frame.pixel(black), qRgb(0, 0, 0)));
+    QVERIFY(near(frame.pixel(white), qRgb(255, 255, 255)));
+
+    const auto hold = [&](bool down) {
+        if (how == "button") {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(button->isChecked(), down);
+        } else if (how == "view") {
+            if (down)
+                QTest::keyPress(window, Qt::Key_J);
+            else
+                QTest::keyRelease(window, Qt::Key_J);
+        } else if (down) {
+            QTest::keyPress(m_page.get(), Qt::Key_J);
+        } else {
+            QTest::keyRelease(m_page.get(), Qt::Key_J);
+        }
+    };
+    hold(true);
+    QTRY_VERIFY(window->hasAlternate());
+    frame = frameShot(window);
+    QVERIFY(near(frame.pixel(black), markColour(shadowMark)));
+    QVERIFY(near(frame.pixel(white), markColour(highlightMark)));
+    QVERIFY(near(frame.pixel(middle), deskBlueGrey));
+    // Held: the key repeats, the marks stay.
+    if (how != "button") {
+        QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_J, Qt::NoModifier, QStringLiteral("j"), true);
+        QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, QStringLiteral("j"), true);
+        QObject *target = how == "view" ? static_cast<QObject *>(window) : m_page.get();
+        QCoreApplication::sendEvent(target, &repeatRelease);
+        QVERIFY(window->hasAlternate());
+        QCoreApplication::sendEvent(target, &repeatPress);
+        QVERIFY(window->hasAlternate());
+    }
+    // The saved picture is the picture, not the marks.
+    QCOMPARE(shown(), rgb(deskPicture()));
+
+    hold(false);
+    QVERIFY(!window->hasAlternate());
+    frame = frameShot(window);
+    QVERIFY(near(frame.pixel(black), qRgb(0, 0, 0)));
+    QVERIFY(near(frame.pixel(white), qRgb(255, 255, 255)));
+}
+
+void TestAdjustmentPage::clippingFollowsTheDragPreview()
+{
+    const QImage picture = deskPicture().scaled(1920, 1280);
+    m_page->setImage(picture);
+    QOpenGLImageWindow *window = m_page->imageWindow();
+    QTest::mouseClick(child<QToolButton>("clippingButn"), Qt::LeftButton);
+    QTRY_VERIFY(window->hasAlternate());
+    QCOMPARE(window->alternate().size(), picture.size());
+    QCOMPARE(markColour(window->alternate().constScanLine(640)), markColour(shadowMark));
+
+    auto *slider = child<QContinuesSlider>("saturationSlider");
+    const QPoint from = sliderHandleRect(slider).center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(slider->width() / 3, 0), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    QTRY_VERIFY(window->hasPreview());
+    // The marks of the reduced frame, over the part it covers.
+    QTRY_COMPARE(window->alternate().size(), window->preview().size());
+    QCOMPARE(window->alternateArea(), window->previewArea());
+    QCOMPARE(markColour(window->alternate().constScanLine(window->alternate().height() / 2)),
+             markColour(shadowMark));
+
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(slider->width() / 3, 0));
+    settle();
+    QTRY_VERIFY(!window->hasPreview());
+    QTRY_COMPARE(window->alternate().size(), picture.size());
+    QVERIFY(window->hasAlternate());
+}
+
+// Another window takes the keyboard while J is down: its release goes there, the marks must not
+// stay.
+void TestAdjustmentPage::heldKeyEndsWithTheKeyboard()
+{
+    m_page->setImage(deskPicture());
+    QOpenGLImageWindow *window = m_page->imageWindow();
+    QTest::keyPress(m_page.get(), Qt::Key_J);
+    QTRY_VERIFY(window->hasAlternate());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(m_page.get(), &deactivate);
+    QVERIFY(!window->hasAlternate());
+    // The toggle is not a held key: it stays on.
+    QTest::mouseClick(child<QToolButton>("clippingButn"), Qt::LeftButton);
+    QTRY_VERIFY(window->hasAlternate());
+    QCoreApplication::sendEvent(m_page.get(), &deactivate);
+    QVERIFY(window->hasAlternate());
+}
+
+void TestAdjustmentPage::beforeShownWhileBackslashHeld()
+{
+    m_page->setImage(deskPicture());
+    QOpenGLImageWindow *window = m_page->imageWindow();
+    QTest::mouseClick(child<QRadioButton>("radioButton_3"), Qt::LeftButton);
+    settle();
+    const QImage adjusted = adjustImage(deskPicture(), m_page->params());
+    QTRY_COMPARE(shown(), adjusted);
+    m_page->zoomIn();
+    m_page->zoomIn();
+    const QViewerViewPort view = window->viewPort();
+    QVERIFY(view.zoom > 1.0f);
+    // The window's middle shows the middle third: grey with the look, blue-grey before it.
+    const QPoint centre(window->width() / 2, window->height() / 2);
+    const QRgb adjustedMiddle = adjusted.pixel(48, 32);
+    QVERIFY(!near(adjustedMiddle, deskBlueGrey, 20));
+    QVERIFY(near(frameShot(window).pixel(centre), adjustedMiddle));
+
+    QTest::keyPress(m_page.get(), Qt::Key_Backslash);
+    QVERIFY(window->hasAlternate());
+    QVERIFY(near(frameShot(window).pixel(centre), deskBlueGrey));
+    QCOMPARE(window->viewPort().zoom, view.zoom);
+    QCOMPARE(window->viewPort().translationX, view.translationX);
+    QCOMPARE(window->viewPort().translationY, view.translationY);
+    QCOMPARE(shown(), adjusted); // what Save As writes
+
+    QTest::keyRelease(m_page.get(), Qt::Key_Backslash);
+    QVERIFY(!window->hasAlternate());
+    QVERIFY(near(frameShot(window).pixel(centre), adjustedMiddle));
+    QCOMPARE(window->viewPort().zoom, view.zoom);
+    QCOMPARE(window->viewPort().translationX, view.translationX);
+}
+
+void TestAdjustmentPage::bestExposedPhotoInPlaceOfThePicture()
+{
+    // Three photos of the bracket, smaller than the picture (a crop after alignment is scaled to
+    // it); the one nearest middle grey in the middle of the list's order by neither name nor place.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QRgb dark = qRgb(30, 30, 30);
+    const QRgb mid = qRgb(110, 125, 120);
+    const QRgb bright = qRgb(235, 235, 235);
+    QStringList photos;
+    for (const auto &[name, colour] :
+         {std::pair<const char *, QRgb>{"a.png", dark}, {"b.png", bright}, {"c.png", mid}}) {
+        QImage photo(48, 32, QImage::Format_RGB32);
+        photo.fill(colour);
+        photos << dir.filePath(QString::fromLatin1(name));
+        QVERIFY(photo.save(photos.last()));
+    }
+    m_page->setSourcePhotos(photos);
+    m_page->setImage(deskPicture());
+    QOpenGLImageWindow *window = m_page->imageWindow();
+    const QPoint corner = onScreen(window, 2, 2);
+    const QPoint farCorner = onScreen(window, 93, 61);
+
+    QTest::keyPress(m_page.get(), Qt::Key_O);
+    m_page->waitForInspection();
+    QTRY_VERIFY(window->hasAlternate());
+    QCOMPARE(window->alternate().pixel(0, 0), mid);
+    const QImage frame = frameShot(window);
+    QVERIFY(near(frame.pixel(corner), mid));
+    QVERIFY(near(frame.pixel(farCorner), mid));
+    QTest::keyRelease(m_page.get(), Qt::Key_O);
+    QVERIFY(!window->hasAlternate());
+    QVERIFY(near(frameShot(window).pixel(corner), qRgb(0, 0, 0)));
+
+    // The toggle shows the same photo, read once.
+    QTest::mouseClick(child<QToolButton>("bestPhotoButn"), Qt::LeftButton);
+    QVERIFY(window->hasAlternate());
+    QCOMPARE(window->alternate().pixel(0, 0), mid);
 }
 
 QTEST_MAIN(TestAdjustmentPage)
