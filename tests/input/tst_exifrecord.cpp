@@ -576,8 +576,7 @@ void TestExifRecord::exposureData_data()
         TiffBuilder speed(bigEndian);
         speed.addExif({0x8827, 3, 1, b.u16(65535)});
         speed.addExif({0x8833, 4, 1, b.u32(102400)});
-        QTest::newRow(qPrintable(order + "ISO 65535: ISO speed tag"))
-            << speed.jpeg() << isoOnly(102400);
+        QTest::newRow(qPrintable(order + "ISO 65535: ISO speed tag")) << speed.jpeg() << isoOnly(102400);
 
         TiffBuilder saturated(bigEndian);
         saturated.addExif({0x8827, 3, 1, b.u16(65535)});
@@ -590,8 +589,7 @@ void TestExifRecord::exposureData_data()
 
         TiffBuilder longIso(bigEndian);
         longIso.addExif({0x8827, 3, 3, b.u16(100) + b.u16(200) + b.u16(300)});
-        QTest::newRow(qPrintable(order + "ISO values at an offset"))
-            << longIso.jpeg() << isoOnly(100);
+        QTest::newRow(qPrintable(order + "ISO values at an offset")) << longIso.jpeg() << isoOnly(100);
 
         TiffBuilder outside(bigEndian);
         outside.addExif({0x8827, 3, 3, QByteArray(), 0xFFFFFFF0u});
@@ -604,8 +602,7 @@ void TestExifRecord::exposureData_data()
         zero.addExif({0x829D, 5, 1, b.rational(28, 0)});
         zero.addExif({0x9204, 10, 1, b.u32(1) + b.u32(0)});
         zero.addExif({0x8827, 4, 1, b.u32(3200)}); // LONG where SHORT is usual
-        QTest::newRow(qPrintable(order + "zero denominators, ISO as LONG"))
-            << zero.jpeg() << isoOnly(3200);
+        QTest::newRow(qPrintable(order + "zero denominators, ISO as LONG")) << zero.jpeg() << isoOnly(3200);
 
         TiffBuilder wrongType(bigEndian);
         wrongType.addExif({0x829D, 10, 1, b.rational(28, 10)});
