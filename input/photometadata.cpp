@@ -563,6 +563,34 @@ QString copyPhotoMetadata(const QString &sourcePhoto, const QString &writtenFile
     });
 }
 
+const QString SaveCancelled = QStringLiteral("The save was cancelled.");
+
+namespace {
+
+// The encoder's output in memory; a write after the cancel flag is set fails, which ends the
+// encoding at once (a large PNG takes seconds to compress).
+class CancellableBuffer : public QBuffer
+{
+public:
+    CancellableBuffer(QByteArray *bytes, const std::atomic<bool> *cancel) : QBuffer(bytes), m_cancel(cancel)
+    {
+    }
+    bool isCancelled() const { return m_cancel && m_cancel->load(); }
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (isCancelled())
+            return -1;
+        return QBuffer::writeData(data, length);
+    }
+
+private:
+    const std::atomic<bool> *m_cancel;
+};
+
+} // namespace
+
 QString savePicture(const QString &path, const QImage &image, const PictureSaveOptions &options)
 {
     const QByteArray format = imageFormatForFile(path);
@@ -610,12 +638,15 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
     const PhotoFormat *row = photoFormatOfFile(path);
     QByteArray encoded;
     {
-        QBuffer buffer(&encoded);
+        CancellableBuffer buffer(&encoded, options.cancel);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
         if (row && row->takesQuality)
             writer.setQuality(std::clamp(options.jpegQuality, 1, 100));
-        if (!writer.write(picture))
+        const bool written = writer.write(picture);
+        if (buffer.isCancelled())
+            return SaveCancelled;
+        if (!written)
             return writer.errorString();
     }
     if (!options.photos.isEmpty() && row && row->carriesMetadata) {
@@ -632,6 +663,8 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
                 qWarning().noquote() << line;
         }
     }
+    if (options.cancel && options.cancel->load())
+        return SaveCancelled;
     return writeFileAtomically(path, [&encoded](QIODevice &device) {
         errno = 0;
         if (device.write(encoded) == encoded.size())

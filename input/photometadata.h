@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 class QImage;
@@ -53,7 +54,13 @@ struct PictureSaveOptions
     // they are damaged (see embedPhotoMetadata); unset, the lines go to qWarning(), standard error
     // in the command-line tool.
     std::function<void(const QString &line)> leftOut;
+    // Set from another thread to stop the save: the encoding stops at its next write, nothing is
+    // written to the target, and savePicture returns SaveCancelled.
+    const std::atomic<bool> *cancel = nullptr;
 };
+
+// What savePicture returns when options.cancel stopped it.
+extern const QString SaveCancelled;
 
 // Writes a finished picture in the type its suffix names (PNG, JPEG, BMP, ...): 24-bit colour
 // without alpha (48-bit for a picture of 16 bits per channel in PNG or TIFF); JPEG at the given quality; with

@@ -722,15 +722,26 @@ int IQAdjustingFrame::saveImage()
     // a good file.
     QString error;
     const LightWriter lightWriter = m_lightWriter;
+    // A picture (not the light) can be cancelled while it is encoded: nothing is written then.
+    std::atomic<bool> cancelled{false};
+    if (!light)
+        options.cancel = &cancelled;
     QThread *writer = QThread::create([&error, path, picture, options, light, lightWriter] {
         error = light ? lightWriter(path) : savePicture(path, picture, options);
     });
     IQWaitingDialog dialog(this);
     dialog.setText(tr("IDS_SAVING"));
+    if (!light) {
+        dialog.setCancelButton(tr("IDS_CANCEL"));
+        connect(&dialog, &IQWaitingDialog::cancelRequested, this, [&cancelled] { cancelled = true; });
+    }
     runBehindDialog(dialog, writer);
     writer->wait();
     delete writer;
 
+    // Cancelled: the picture is still only here, and nothing was written.
+    if (error == SaveCancelled)
+        return 0;
     if (!error.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), error,
                         QMessageBox::NoButton, this);

@@ -2,6 +2,7 @@
 #include "iqadjustingframe.h"
 #include "iqadjustingparams.h"
 #include "iqadjustingprocessor.h"
+#include "iqwaitingdialog.h"
 #include "lookpreset.h"
 #include "opengldriver.h"
 #include "picturehistogram.h"
@@ -211,6 +212,7 @@ private slots:
     void resultOfAnEarlierPictureIsDropped();
     void changesWithoutAPictureStartNothing();
     void mergedLightIsSavedAsDng();
+    void cancelledSaveWritesNothing();
     void toneMappingNeedsTheMap();
     void toneControlsRemakeThePicture_data();
     void toneControlsRemakeThePicture();
@@ -1054,6 +1056,53 @@ void TestAdjustmentPage::bestExposedPhotoInPlaceOfThePicture()
     QTest::mouseClick(child<QToolButton>("bestPhotoButn"), Qt::LeftButton);
     QVERIFY(window->hasAlternate());
     QCOMPARE(window->alternate().pixel(0, 0), mid);
+}
+
+// Saving a large PNG takes seconds: the waiting box offers Cancel, which stops the encoding and
+// leaves no file at all; the picture stays unsaved.
+void TestAdjustmentPage::cancelledSaveWritesNothing()
+{
+    // Noise does not compress: encoding it takes seconds on any machine.
+    QImage noise(6000, 4000, QImage::Format_RGB888);
+    quint32 state = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        uchar *row = noise.scanLine(y);
+        for (int x = 0; x < noise.width() * 3; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = uchar(state >> 24);
+        }
+    }
+    m_page->setImage(noise);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    bool cancelOffered = false;
+    auto *timer = new QTimer(m_page.get());
+    timer->setInterval(20);
+    connect(timer, &QTimer::timeout, [&, timer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            dialog->selectNameFilter(dialog->nameFilters().value(0));
+            dialog->setDirectory(dir.path());
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("noise.png"));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (auto *waiting = qobject_cast<IQWaitingDialog *>(modal)) {
+            auto *cancel = waiting->findChild<QPushButton *>(QStringLiteral("cancelButn"));
+            if (cancel && cancel->isVisible()) {
+                cancelOffered = true;
+                timer->stop();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        }
+    });
+    timer->start();
+    QCOMPARE(m_page->saveImage(), 0);
+    timer->stop();
+    QVERIFY(cancelOffered);
+    QVERIFY(m_page->isUnsaved());
+    // Nothing in the folder: neither the picture nor a temporary file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestAdjustmentPage)
