@@ -172,4 +172,6 @@ void IQOpenGLImageFrame::updateZoomActions()
         m_zoomInAction->setEnabled(states.zoomIn);
     if (m_zoomOutAction)
         m_zoomOutAction->setEnabled(states.zoomOut);
+    // Every change of zoom ends here.
+    emit zoomChanged();
 }

@@ -48,6 +48,10 @@ public:
     // The zoom that Zoom In and Zoom Out start from: the last slider or menu zoom.
     double zoom() const { return m_zoom; }
 
+signals:
+    // The window's zoom may have changed (a zoom action, the slider, the wheel, a new picture).
+    void zoomChanged();
+
 private:
     bool hasPicture() const;
     void onViewPortChanged(QViewerViewPort viewPort);

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -140,6 +141,14 @@ IQAdjustingFrame::IQAdjustingFrame(QWidget *parent)
 
     createImageWindow(m_form->graphicsLayout);
     setZoomSlider(m_form->zoomSlider);
+    m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    m_zoomLabel->setMinimumWidth(m_zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("0000 %")));
+    m_form->horizontalLayout_6->addWidget(m_zoomLabel);
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_form->horizontalLayout_6->addWidget(m_statusLabel);
+    connect(this, &IQOpenGLImageFrame::zoomChanged, this, [this] { updateZoomLabel(); });
     buildPictureDesk();
 
     updateControls(m_params);
@@ -189,6 +198,8 @@ void IQAdjustingFrame::setImage(const QImage &image)
     m_toneSettings = m_pictureToneSettings = ToneMapSettings();
     updateToneControls();
     clearHistory();
+    updateZoomLabel();
+    m_statusLabel->clear();
     m_unsaved = true;
 }
 
@@ -751,6 +762,7 @@ int IQAdjustingFrame::saveImage()
         return 0;
     }
     settings->setLastSaveDir(QFileInfo(path).absolutePath());
+    showStatus(tr("IDS_SAVED_AS").arg(QFileInfo(path).fileName()));
     // The light is kept, but not the picture with its look.
     if (light)
         return 0;
@@ -992,4 +1004,27 @@ void IQAdjustingFrame::deletePresetClicked()
     m_presetBox->setCurrentIndex(0);
     refreshPresetList();
     updateHistoryButtons();
+}
+
+void IQAdjustingFrame::updateZoomLabel()
+{
+    QOpenGLImageWindow *window = imageWindow();
+    const QImage *shown = windowImage();
+    if (!window || !shown || shown->isNull()) {
+        m_zoomLabel->clear();
+        return;
+    }
+    // Screen pixels per picture pixel: 100 % shows each pixel of the picture as one of the screen.
+    const int percent = int(std::lround(100.0 * window->fitScale() * window->zoom()));
+    m_zoomLabel->setText(tr("IDS_ZOOM_PERCENT").arg(QLocale().toString(percent)));
+}
+
+void IQAdjustingFrame::showStatus(const QString &text)
+{
+    m_statusLabel->setText(text);
+    // A passing word: gone after a few seconds unless another replaced it.
+    QTimer::singleShot(5000, m_statusLabel, [label = m_statusLabel, text] {
+        if (label->text() == text)
+            label->clear();
+    });
 }

@@ -225,6 +225,11 @@ private:
     void presetChosen(int index);
     void savePresetClicked();
     void deletePresetClicked();
+    // The bottom bar: the zoom in percent of actual size, and a passing word on what was done.
+    void updateZoomLabel();
+    void showStatus(const QString &text);
+    QLabel *m_zoomLabel = nullptr;
+    QLabel *m_statusLabel = nullptr;
     QVector<PageLook> m_undo;
     QVector<PageLook> m_redo;
     QPushButton *m_undoButn = nullptr;

@@ -411,6 +411,16 @@
         <extracomment>Toggle button under the histogram on the adjustment page: shows the best-exposed photo of the bracket in place of the picture while on (or while O is held)</extracomment>
         <translation>Melhor foto (O)</translation>
     </message>
+    <message>
+        <source>IDS_ZOOM_PERCENT</source>
+        <extracomment>Beside the zoom slider: the zoom, 100 being actual size</extracomment>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>IDS_SAVED_AS</source>
+        <extracomment>Bottom bar, for a few seconds after saving: %1 is the file's name</extracomment>
+        <translation>Guardada como %1</translation>
+    </message>
 </context>
 <context>
     <name>IQTilesFrame</name>

@@ -160,11 +160,20 @@ void TestWorkflow::mergeShowsThePicture()
     QVERIFY(m_window->actualSizeMenuAction()->isEnabled());
     QVERIFY(!page()->findChild<QPushButton *>("restoreButn")->isEnabled());
 
+    // The zoom in percent of actual size beside the slider.
+    auto *zoom = page()->findChild<QLabel *>("zoomLabel");
+    QVERIFY(zoom);
+    const int fitted = zoom->text().chopped(1).toInt();
+    // The room's 640 x 427 merge is enlarged to fit the view: more than actual size.
+    QVERIFY2(fitted > 100, qPrintable(zoom->text()));
+
     m_window->zoomInMenuAction()->trigger();
+    QVERIFY2(zoom->text().chopped(1).toInt() > fitted, qPrintable(zoom->text()));
     QVERIFY(m_window->fitInMenuAction()->isEnabled());
     QVERIFY(m_window->zoomOutMenuAction()->isEnabled());
     m_window->fitInMenuAction()->trigger();
     QVERIFY(!m_window->fitInMenuAction()->isEnabled());
+    QCOMPARE(zoom->text(), QString::number(fitted) + '%');
 }
 
 void TestWorkflow::sliderGestureRunsOnceAndShowsItsResult()
@@ -331,6 +340,8 @@ void TestWorkflow::saveAsWritesEachFormat()
         QCOMPARE(rgb(written), shown());
     QVERIFY(!page()->isUnsaved());
     QCOMPARE(IQSettings::instance()->lastSaveDir(), m_dir.path());
+    // A passing word on the bottom bar names the file.
+    QCOMPARE(page()->findChild<QLabel *>("statusLabel")->text(), QStringLiteral("Saved as ") + file);
 }
 
 void TestWorkflow::failedWriteKeepsOldFileAndStaysUnsaved()

@@ -5,6 +5,8 @@
 
 #include "tonemapping.h"
 
+#include <algorithm>
+
 // The bundle sits in a static library that nothing references by symbol, so the linker keeps it only
 // when it is initialised by name; the macro must be used outside any namespace.
 static void initMessagesResource()
@@ -115,6 +117,8 @@ const Message messages[] = {
     {"IQAdjustingFrame", "IDS_SHOW_CLIPPING", "Clipping (J)"},
     {"IQAdjustingFrame", "IDS_SHOW_BEFORE", "Before (\\)"},
     {"IQAdjustingFrame", "IDS_SHOW_BEST_PHOTO", "Best photo (O)"},
+    {"IQAdjustingFrame", "IDS_ZOOM_PERCENT", "%1%"},
+    {"IQAdjustingFrame", "IDS_SAVED_AS", "Saved as %1"},
     {"IQTilesFrame", "IDS_ADD_PHOTOS", "Add Photos"},
     {"IQTilesFrame", "IDS_DAMAGED", "Damaged"},
     {"IQTilesFrame", "IDS_NEXT", "Next"},
@@ -321,6 +325,9 @@ void tst_Catalogues::translatedNotCopied()
     for (const Message &message : messages) {
         const QString english = QString::fromUtf8(message.english);
         if (english.isEmpty() || text(translator, message.context, message.key) != english)
+            continue;
+        // A pure format ("%1%") has no words to leave untranslated.
+        if (std::none_of(english.begin(), english.end(), [](QChar c) { return c.isLetter(); }))
             continue;
         (isSentence(english) ? keptSentences : keptWords) << label(message);
     }
