@@ -342,7 +342,7 @@ SourceMetadata readSourceMetadata(const QString &photo)
     return metadata;
 }
 
-// The CRC of a PNG chunk (ISO 3309, as the PNG specification gives it), over its type and data.
+// The CRC-32 of a PNG chunk (the ISO 3309 polynomial that PNG files use), over its type and data.
 quint32 pngCrc(const QByteArray &bytes)
 {
     static const std::vector<quint32> table = [] {

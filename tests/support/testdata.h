@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 // The sample photos: the folder that CTest passes in TELLVOX_TESTDATA, from the CMake cache entry
@@ -16,6 +17,16 @@ inline QDir testDataDir()
 inline QString testDataPath(const QString &relative)
 {
     return testDataDir().filePath(relative);
+}
+
+// The photos of a sample bracket (brackets/<set>: JPEG and PNG), in name order.
+inline QStringList bracketPhotos(const QString &set)
+{
+    const QDir dir(testDataPath(QStringLiteral("brackets/") + set));
+    QStringList files;
+    for (const QString &name : dir.entryList({"*.jpg", "*.JPG", "*.png"}, QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    return files;
 }
 
 // True in a CI run (CI set, as CI services do), where missing sample photos are a fault of the

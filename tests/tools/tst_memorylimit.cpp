@@ -52,15 +52,6 @@ Run runLimited(qint64 limit, const QStringList &arguments)
     return run;
 }
 
-QStringList bracket(const QString &set)
-{
-    const QDir dir(testDataPath("brackets/" + set));
-    QStringList files;
-    for (const QString &name : dir.entryList({"*.jpg", "*.JPG", "*.png"}, QDir::Files, QDir::Name))
-        files << dir.filePath(name);
-    return files;
-}
-
 } // namespace
 
 class TestMemoryLimit : public QObject
@@ -102,7 +93,7 @@ void TestMemoryLimit::everyLimitEndsTheMerge()
     QFETCH(QString, set);
     QFETCH(QStringList, options);
     const QString output = m_dir.filePath("merged.jpg");
-    const QStringList arguments = QStringList{"merge", "-o", output} + options + bracket(set);
+    const QStringList arguments = QStringList{"merge", "-o", output} + options + bracketPhotos(set);
 
     // The lowest limit the estimate refuses: below it the program cannot even load its libraries or
     // start its threads (it may end any way there, but never hang).

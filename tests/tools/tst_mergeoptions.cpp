@@ -31,15 +31,6 @@ Run runTool(const QStringList &arguments)
     return run;
 }
 
-QStringList bracket(const QString &set)
-{
-    const QDir dir(testDataPath("brackets/" + set));
-    QStringList files;
-    for (const QString &name : dir.entryList({"*.jpg", "*.png"}, QDir::Files, QDir::Name))
-        files << dir.filePath(name);
-    return files;
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -80,7 +71,7 @@ void TestMergeOptions::initTestCase()
     TVX_REQUIRE_TESTDATA("brackets");
     QVERIFY(m_dir.isValid());
     m_plainRoom = m_dir.filePath("room.png");
-    const Run run = runTool(QStringList{"merge", "-o", m_plainRoom} << bracket("room"));
+    const Run run = runTool(QStringList{"merge", "-o", m_plainRoom} << bracketPhotos("room"));
     QCOMPARE(run.exitCode, 0);
     m_plainRoomNotes = run.err;
 }
@@ -120,7 +111,7 @@ void TestMergeOptions::givenTimesMatchExif()
         value = list;
     }
     const QString output = m_dir.filePath("given.png");
-    const Run run = runTool(QStringList{"merge", "-q", "-o", output, option, value} << bracket("room"));
+    const Run run = runTool(QStringList{"merge", "-q", "-o", output, option, value} << bracketPhotos("room"));
     QCOMPARE(run.exitCode, 0);
     QVERIFY(fileBytes(output) == fileBytes(m_plainRoom));
 }
@@ -130,7 +121,7 @@ void TestMergeOptions::givenTimesMatchExif()
 void TestMergeOptions::memorialListMatchesTimes()
 {
     TVX_REQUIRE_TESTDATA("brackets/memorial/image_list.txt");
-    const QStringList photos = bracket("memorial");
+    const QStringList photos = bracketPhotos("memorial");
     const QString listed = m_dir.filePath("memorial_list.png");
     const QString timed = m_dir.filePath("memorial_times.png");
     const QString estimated = m_dir.filePath("memorial_estimated.png");
@@ -204,7 +195,7 @@ void TestMergeOptions::wrongUsage()
         option.replace("LIST", list);
         option.replace("OUT", m_dir.filePath("usage_out"));
     }
-    const Run run = runTool(QStringList{"merge", "-q"} << options << bracket("room"));
+    const Run run = runTool(QStringList{"merge", "-q"} << options << bracketPhotos("room"));
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(!QFile::exists(m_dir.filePath("usage_out.jpg")));
@@ -224,7 +215,7 @@ void TestMergeOptions::sixteenBitOutput()
 {
     QFETCH(QString, suffix);
     const QString deep = m_dir.filePath("deep." + suffix);
-    const Run run = runTool(QStringList{"merge", "-q", "--depth", "16", "-o", deep} << bracket("room"));
+    const Run run = runTool(QStringList{"merge", "-q", "--depth", "16", "-o", deep} << bracketPhotos("room"));
     QCOMPARE(run.exitCode, 0);
     const QImage words = QImageReader(deep).read();
     const QImage bytes = QImage(m_plainRoom).convertToFormat(QImage::Format_RGB888);
@@ -253,7 +244,7 @@ void TestMergeOptions::sixteenBitOutput()
 void TestMergeOptions::sixteenBitTiffBracket()
 {
     QStringList tiffs;
-    for (const QString &photo : bracket("room")) {
+    for (const QString &photo : bracketPhotos("room")) {
         tiffs << m_dir.filePath(QFileInfo(photo).completeBaseName() + ".tiff");
         QVERIFY(QImage(photo).convertToFormat(QImage::Format_RGBX64).save(tiffs.last(), "tiff"));
     }
@@ -269,7 +260,7 @@ void TestMergeOptions::sixteenBitTiffBracket()
 void TestMergeOptions::alignmentOff()
 {
     const QString output = m_dir.filePath("unaligned.png");
-    const Run run = runTool(QStringList{"merge", "--align", "none", "-o", output} << bracket("room"));
+    const Run run = runTool(QStringList{"merge", "--align", "none", "-o", output} << bracketPhotos("room"));
     QCOMPARE(run.exitCode, 0);
     QVERIFY(m_plainRoomNotes.contains("Shift of photo 1 "));
     QVERIFY2(!run.err.contains("Shift of photo"), qPrintable(run.err));
@@ -281,7 +272,7 @@ void TestMergeOptions::batchPassesDepthAndAlignment()
 {
     QDir dir(m_dir.filePath("batch"));
     QVERIFY(dir.mkpath("."));
-    const QStringList room = bracket("room");
+    const QStringList room = bracketPhotos("room");
     for (int i : {1, 3, 5})
         QVERIFY(QFile::copy(room[i], dir.filePath(QFileInfo(room[i]).fileName())));
     Run run = runTool({"batch", "--group", "3", "--format", "jpg", "--depth", "16", dir.path()});
@@ -305,7 +296,7 @@ void TestMergeOptions::batchPassesExposureList()
     QDir dir(m_dir.filePath("memorial"));
     QVERIFY(dir.mkpath("."));
     QStringList copies;
-    for (const QString &photo : bracket("memorial")) {
+    for (const QString &photo : bracketPhotos("memorial")) {
         copies << dir.filePath(QFileInfo(photo).fileName());
         QVERIFY(QFile::copy(photo, copies.last()));
     }
