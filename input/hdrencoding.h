@@ -1,0 +1,62 @@
+#ifndef HDRENCODING_H
+#define HDRENCODING_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+// Pictures for HDR screens. Every encoder takes the same input, the HDR rendition of a finished
+// picture: CV_32FC3, blue-green-red, linear light with the Rec. 709 primaries, where 1.0 is the
+// SDR picture's white, shown at the reference white of 203 cd/m² (ITU-R BT.2408), and values above
+// 1.0 are the highlights restored from the radiance map, up to 2^headroomStops.
+
+// The SDR picture's white on an HDR screen, in cd/m².
+constexpr double HdrReferenceWhiteNits = 203.0;
+
+struct HdrEncodeOptions
+{
+    enum Transfer
+    {
+        Pq, // SMPTE ST 2084 (CICP transfer 16)
+        Hlg // ARIB STD-B67 (CICP transfer 18)
+    };
+    Transfer transfer = Pq;
+    // Bits per channel of AVIF (10 or 12); JPEG XL takes 16-bit samples and codes them as it sees fit.
+    int depth = 10;
+    // 1..100, as for JPEG.
+    int quality = 95;
+    // The headroom the rendition was made for: the brightest value is at most 2^headroomStops.
+    double headroomStops = 3.0;
+    // A TIFF-structured Exif block (starting with the byte order mark "II" or "MM", no "Exif\0\0"
+    // prefix); empty for none.
+    QByteArray exif;
+    // An ICC profile to embed where the format allows; empty for none.
+    QByteArray iccProfile;
+};
+
+// AVIF: BT.2020 primaries, the chosen transfer, BT.2020 non-constant-luminance matrix, full range,
+// 4:4:4, with the content light level (MaxCLL, MaxFALL, in cd/m²) measured from the picture.
+// Empty on success, else the reason; out then holds nothing.
+QString encodeHdrAvif(const cv::Mat &hdrLinear, const HdrEncodeOptions &options, QByteArray &out);
+
+// JPEG XL: the same encoding (BT.2020 primaries, PQ or HLG), 16-bit samples, lossy at a distance
+// that follows the quality.
+QString encodeHdrJxl(const cv::Mat &hdrLinear, const HdrEncodeOptions &options, QByteArray &out);
+
+// What a reader finds in such a file, for tests, the tools and the benchmarks.
+struct HdrDecoded
+{
+    cv::Mat hdrLinear;      // CV_32FC3 BGR, Rec. 709 linear, 1.0 = 203 cd/m²
+    int colorPrimaries = 0; // CICP codes as the file states them
+    int transfer = 0;
+    int matrix = 0;
+    int depth = 0;
+    int maxCll = 0; // cd/m²; 0 when the file has no content light level
+    int maxFall = 0;
+    QByteArray exif;
+};
+QString decodeHdrAvif(const QByteArray &file, HdrDecoded &out);
+QString decodeHdrJxl(const QByteArray &file, HdrDecoded &out);
+
+#endif // HDRENCODING_H
