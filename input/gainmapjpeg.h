@@ -25,7 +25,8 @@ struct GainMapMetadata
 // Makes the file. primaryJpeg: the SDR picture exactly as a plain JPEG save writes it (with its
 // Exif, XMP and colour profile); sdr: its pixels (CV_8UC3 BGR, sRGB); hdrLinear: the HDR rendition
 // (see hdrencoding.h). The primary's coded image is kept byte for byte; its XMP gains the gain-map
-// description. Empty on success, else the reason; out then holds nothing.
+// description. The gain map holds the luminance gain at half the picture's width and height.
+// Empty on success, else the reason; out then holds nothing.
 QString encodeGainMapJpeg(const QByteArray &primaryJpeg, const cv::Mat &sdr, const cv::Mat &hdrLinear,
                           double headroomStops, int quality, QByteArray &out);
 

@@ -312,10 +312,10 @@ void TestGainMapJpeg::roundTrip()
     QCOMPARE(sdr.size(), sdrGiven.size());
     QCOMPARE(cv::norm(sdr, sdrGiven, cv::NORM_INF), 0.0);
 
-    // One grey sample per pixel.
+    // One grey sample per two by two pixels.
     const cv::Mat map = decodeGrey(decoded.gainMap);
-    QCOMPARE(map.cols, scene.sdr.cols);
-    QCOMPARE(map.rows, scene.sdr.rows);
+    QCOMPARE(map.cols, scene.sdr.cols / 2);
+    QCOMPARE(map.rows, scene.sdr.rows / 2);
 
     const cv::Mat hdr = applyGainMap(sdr, map, decoded.metadata, Headroom);
     QCOMPARE(hdr.type(), CV_32FC3);
@@ -323,7 +323,11 @@ void TestGainMapJpeg::roundTrip()
     const double medianError = median(errors);
     qInfo("median relative luminance error %.4f", medianError);
     QVERIFY2(medianError <= 0.02, qPrintable(QString::number(medianError)));
-    QVERIFY(std::abs(meanLuminance(hdr, BrightPatch) / 8.0 - 1.0) < 0.02);
+    // Inside the brightest patch, away from the edges that the smaller map blurs.
+    QVERIFY(std::abs(meanLuminance(hdr, cv::Rect(BrightPatch.x + 4, BrightPatch.y + 4, BrightPatch.width - 8,
+                                                 BrightPatch.height - 8)) /
+                         8.0 -
+                     1.0) < 0.02);
 }
 
 void TestGainMapJpeg::headroomWeightsTheMap_data()
@@ -367,12 +371,13 @@ void TestGainMapJpeg::headroomWeightsTheMap()
     }
 }
 
-// No highlights: every gain is about 0, the map's range must still be usable.
+// No highlights: every gain is about 0, the map's range must still be usable. Odd sides: the map
+// covers the last column and row.
 void TestGainMapJpeg::flatPicture()
 {
     Scene flat;
-    flat.sdr = cv::Mat(64, 48, CV_8UC3, cv::Scalar(128, 128, 128));
-    flat.hdr = cv::Mat(64, 48, CV_32FC3, cv::Scalar::all(srgbDecode(128)));
+    flat.sdr = cv::Mat(33, 47, CV_8UC3, cv::Scalar(128, 128, 128));
+    flat.hdr = cv::Mat(33, 47, CV_32FC3, cv::Scalar::all(srgbDecode(128)));
     const QByteArray primary = plainJpeg(flat.sdr);
     QByteArray file;
     QCOMPARE(encodeGainMapJpeg(primary, flat.sdr, flat.hdr, Headroom, 95, file), QString());
@@ -382,7 +387,11 @@ void TestGainMapJpeg::flatPicture()
     QVERIFY(decoded.metadata.gainMapMax > decoded.metadata.gainMapMin);
     QVERIFY(decoded.hasIsoMetadata);
     const cv::Mat sdr = decodeColour(decoded.primary);
-    const cv::Mat hdr = applyGainMap(sdr, decodeGrey(decoded.gainMap), decoded.metadata, Headroom);
+    const cv::Mat map = decodeGrey(decoded.gainMap);
+    QCOMPARE(map.cols, 24);
+    QCOMPARE(map.rows, 17);
+    const cv::Mat hdr = applyGainMap(sdr, map, decoded.metadata, Headroom);
+    QCOMPARE(hdr.size(), sdr.size());
     const double expected = srgbDecode(128);
     for (int c = 0; c < 3; ++c)
         QVERIFY(std::abs(cv::mean(hdr)[c] / expected - 1.0) < 0.02);
