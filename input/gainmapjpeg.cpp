@@ -31,7 +31,6 @@
 namespace {
 
 const QByteArray XmpId("http://ns.adobe.com/xap/1.0/\0", 29);
-const QByteArray ExtendedXmpId("http://ns.adobe.com/xmp/extension/\0", 35);
 const QByteArray ExifId("Exif\0\0", 6);
 const QByteArray IsoId("urn:iso:std:iso:ts:21496:-1\0", 28);
 const QByteArray MpfId("MPF\0", 4);
@@ -635,7 +634,7 @@ QString decodeGainMapJpeg(const QByteArray &file, GainMapJpeg &out)
     if (const Segment *mpf = findSegment(file, header, 0xE2, MpfId)) {
         const std::vector<MpImage> images = readMpf(bodyAfter(file, *mpf, MpfId));
         const qint64 base = mpf->bodyOffset() + MpfId.size();
-        if (images.size() >= 2 && images[0].size > 0 && images[0].size <= quint32(file.size()) &&
+        if (images.size() >= 2 && images[0].size > 0 && base + images[1].offset >= images[0].size &&
             base + images[1].offset + images[1].size <= file.size() &&
             hasSoi(file, int(base + images[1].offset))) {
             primaryEnd = int(images[0].size);

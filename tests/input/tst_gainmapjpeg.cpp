@@ -166,6 +166,27 @@ int countSegments(const QByteArray &jpeg, uchar marker, const QByteArray &prefix
     return n;
 }
 
+void putU32(QByteArray &out, quint32 v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += char((v >> shift) & 0xFF);
+}
+
+// The gain map's ISO 21496-1 box in its compact form, as other writers make it: one denominator
+// (2^20) for all values, then the numerators.
+QByteArray compactIsoBox(const GainMapMetadata &m)
+{
+    QByteArray b("urn:iso:std:iso:ts:21496:-1\0", 28);
+    b += QByteArray("\0\0\0\0", 4);
+    b += char(0x40 | 0x08); // base colour space, common denominator
+    const double denominator = 1 << 20;
+    putU32(b, 1u << 20);
+    for (double v :
+         {m.hdrCapacityMin, m.hdrCapacityMax, m.gainMapMin, m.gainMapMax, m.gamma, m.offsetSdr, m.offsetHdr})
+        putU32(b, quint32(qint32(std::lround(v * denominator))));
+    return b;
+}
+
 QString exiftool(const QStringList &arguments, QByteArray *binary = nullptr)
 {
     QProcess process;
@@ -251,6 +272,7 @@ private slots:
     void exiftoolReadsTheFile_data();
     void exiftoolReadsTheFile();
     void primaryMetadataKept();
+    void isoBoxWithCommonDenominator();
     void damagedFiles_data();
     void damagedFiles();
     void badInput_data();
@@ -506,6 +528,41 @@ void TestGainMapJpeg::primaryMetadataKept()
     QCOMPARE(exiftoolValue(tags, QStringLiteral("Title")), QStringLiteral("Der Goalie bin ig"));
     QVERIFY(exiftoolValue(tags, QStringLiteral("CreatorTool")).startsWith(QLatin1String("Tellvox HDR")));
     QCOMPARE(exiftoolValue(tags, QStringLiteral("Version")), QStringLiteral("1.0"));
+}
+
+// A box in the compact form that other writers use is read as well; the MPF index is made to
+// match the shorter gain map, so that the reader takes the index's way.
+void TestGainMapJpeg::isoBoxWithCommonDenominator()
+{
+    QByteArray file;
+    QCOMPARE(encodeGainMapJpeg(plain, scene.sdr, scene.hdr, Headroom, 95, file), QString());
+    GainMapJpeg good;
+    QCOMPARE(decodeGainMapJpeg(file, good), QString());
+    const int mapAt = good.primary.size();
+    const int box = file.indexOf("urn:iso:std:iso:ts:21496:-1", mapAt) - 4;
+    QVERIFY(box > mapAt);
+    const int oldSize = 2 + ((uchar(file[box + 2]) << 8) | uchar(file[box + 3]));
+    const QByteArray body = compactIsoBox(good.metadata);
+    QByteArray segment("\xFF\xE2", 2);
+    segment += char((body.size() + 2) >> 8);
+    segment += char((body.size() + 2) & 0xFF);
+    file.replace(box, oldSize, segment + body);
+    const int entries = file.indexOf(QByteArray("MPF\0", 4)) + 4 + 50;
+    const int mapSize = file.size() - mapAt;
+    for (int i = 0; i < 4; ++i)
+        file[entries + 16 + 4 + i] = char((mapSize >> (24 - 8 * i)) & 0xFF);
+
+    GainMapJpeg decoded;
+    QCOMPARE(decodeGainMapJpeg(file, decoded), QString());
+    QCOMPARE(decoded.gainMap.size(), mapSize);
+    QVERIFY(decoded.hasIsoMetadata);
+
+    // The same box with a value that disagrees with the XMP.
+    GainMapMetadata other = good.metadata;
+    other.gainMapMax += 0.25;
+    file.replace(box + 4, body.size(), compactIsoBox(other));
+    QCOMPARE(decodeGainMapJpeg(file, decoded), QString());
+    QVERIFY(!decoded.hasIsoMetadata);
 }
 
 void TestGainMapJpeg::damagedFiles_data()
