@@ -121,7 +121,7 @@ struct EncodedSignal
 
 // The one mapping both encoders share: Rec. 709 to Rec. 2020, to display light (1.0 at the
 // reference white), clamped to what the transfer can carry, then to the 16-bit signal. A picture
-// that is not finite somewhere is refused.
+// with a value that is not finite is refused.
 bool encodeSignal(const cv::Mat &hdrLinear, HdrEncodeOptions::Transfer transfer, EncodedSignal &out)
 {
     const int width = hdrLinear.cols;
@@ -216,7 +216,7 @@ struct Box
     bool valid() const { return start >= 0; }
 };
 
-// The first box of type within [from, to), or an invalid box.
+// The first box of type within [from, to) (any type for ""), or an invalid box.
 Box findBox(const QByteArray &data, qint64 from, qint64 to, const char *type)
 {
     qint64 at = from;
@@ -237,7 +237,7 @@ Box findBox(const QByteArray &data, qint64 from, qint64 to, const char *type)
         if (size < quint64(box.body - at) || size > quint64(to - at))
             return Box();
         box.end = at + qint64(size);
-        if (std::memcmp(data.constData() + at + 4, type, 4) == 0)
+        if (!*type || std::memcmp(data.constData() + at + 4, type, 4) == 0)
             return box;
         at = box.end;
     }
@@ -401,13 +401,11 @@ QString addContentLightLevel(QByteArray &file, int maxCll, int maxFall)
     if (uchar(file[int(countAt)]) == 255)
         return QStringLiteral("the primary item has too many properties");
     int properties = 0;
-    for (qint64 at = boxes.ipco.body; at < boxes.ipco.end;) {
-        const quint64 size = readBe(file, at, 4);
-        const quint64 length = size == 1 ? readBe(file, at + 8, 8) : size;
-        if (length < 8 || at + qint64(length) > boxes.ipco.end)
+    for (qint64 at = boxes.ipco.body; at < boxes.ipco.end; ++properties) {
+        const Box property = findBox(file, at, boxes.ipco.end, "");
+        if (!property.valid())
             return QStringLiteral("the item properties cannot be read");
-        at += qint64(length);
-        ++properties;
+        at = property.end;
     }
     const int index = properties + 1;
     if (index > (indexBytes == 2 ? 0x7FFF : 0x7F))
@@ -509,8 +507,9 @@ float jxlDistance(int quality)
     return std::clamp(0.5f + 0.1f * float(100 - quality), 0.5f, 15.0f);
 }
 
-// Effort 7, libjxl's default: at 6000 × 4000 on two threads it took 16 s, effort 5 10 s, while
-// AVIF at its default speed takes longer still, so the smaller file is worth the wait.
+// Effort 7, libjxl's default. A 24-megapixel rendition of a photo took 30 s on two threads, against
+// 14 s at effort 5 for a file of about the same size (the effort goes into fidelity at the same
+// distance) and 7.7 minutes for AVIF at its default speed: not so slow that the default must go.
 constexpr int JxlEffort = 7;
 
 void setJxlColorEncoding(JxlColorEncoding &color, HdrEncodeOptions::Transfer transfer)
@@ -704,16 +703,12 @@ QString encodeHdrJxl(const cv::Mat &hdrLinear, const HdrEncodeOptions &options, 
     if (JxlEncoderSetBasicInfo(encoder.get(), &info) != JXL_ENC_SUCCESS)
         return refused("the picture's size and samples");
 
+    // An ICC profile would take the place of this exact description, which readers turn into a
+    // profile themselves where they need one: the options' profile is not embedded.
     JxlColorEncoding color;
     setJxlColorEncoding(color, options.transfer);
-    if (!options.iccProfile.isEmpty()) {
-        if (JxlEncoderSetICCProfile(encoder.get(),
-                                    reinterpret_cast<const uint8_t *>(options.iccProfile.constData()),
-                                    size_t(options.iccProfile.size())) != JXL_ENC_SUCCESS)
-            return refused("the colour profile");
-    } else if (JxlEncoderSetColorEncoding(encoder.get(), &color) != JXL_ENC_SUCCESS) {
+    if (JxlEncoderSetColorEncoding(encoder.get(), &color) != JXL_ENC_SUCCESS)
         return refused("the colour encoding");
-    }
 
     JxlEncoderFrameSettings *settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
     if (!settings ||
