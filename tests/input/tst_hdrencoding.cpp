@@ -52,7 +52,7 @@ const Patch patches[] = {
     {"bright 8", {120, 200, 48, 48}, {8.0f, 8.0f, 8.0f}},
     {"bright warm", {176, 200, 48, 48}, {1.5f, 2.0f, 3.0f}},
 };
-constexpr int BrightLineX = 300;
+constexpr int BrightLineX = 340;
 constexpr float BrightLineValue = 6.0f;
 
 // A rendition as the HDR pipeline gives it: a neutral gradient over nine stops (0.016 to 5.7), a
@@ -231,7 +231,8 @@ double avifWhiteSignal(const QByteArray &file, const cv::Rect &area)
     return mean;
 }
 
-double jxlWhiteSignal(const QByteArray &file, const cv::Rect &area)
+// Also gives the intensity target, the luminance that libjxl takes for the signal's 1.0.
+double jxlWhiteSignal(const QByteArray &file, const cv::Rect &area, double &intensityTarget)
 {
     JxlDecoder *decoder = JxlDecoderCreate(nullptr);
     JxlDecoderSubscribeEvents(decoder, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE);
@@ -245,6 +246,7 @@ double jxlWhiteSignal(const QByteArray &file, const cv::Rect &area)
         const JxlDecoderStatus status = JxlDecoderProcessInput(decoder);
         if (status == JXL_DEC_BASIC_INFO) {
             JxlDecoderGetBasicInfo(decoder, &info);
+            intensityTarget = info.intensity_target;
         } else if (status == JXL_DEC_COLOR_ENCODING) {
             JxlColorEncoding original;
             if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL,
@@ -357,10 +359,12 @@ void tst_HdrEncoding::roundTrip()
     const double whole = medianLuminanceError(expected, decoded.hdrLinear, cv::Rect(0, 0, Width, Height));
     qInfo("median relative luminance error %.4f", whole);
     QVERIFY2(whole <= 0.02, qPrintable(QString::number(whole)));
+    double worstPatch = 0.0;
     for (const Patch &patch : patches) {
         // The patch without its edges, where the codec's blocks meet the surroundings.
         const cv::Rect inner(patch.area.x + 4, patch.area.y + 4, patch.area.width - 8, patch.area.height - 8);
         const double error = medianLuminanceError(expected, decoded.hdrLinear, inner);
+        worstPatch = std::max(worstPatch, error);
         QVERIFY2(error <= 0.02,
                  qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(patch.name)).arg(error)));
         // The hue as well: each channel's share of the patch's sum within 2 % of the sum.
@@ -376,6 +380,7 @@ void tst_HdrEncoding::roundTrip()
                                     .arg(got[c] / gotSum)
                                     .arg(want[c] / wantSum)));
     }
+    qInfo("largest median relative luminance error of a patch %.4f", worstPatch);
     // The one-pixel line stays a bright line: its median within 5 % (it borders a dark gradient, so
     // the codec's ringing spreads it more than a patch).
     std::vector<double> line;
@@ -392,13 +397,15 @@ void tst_HdrEncoding::referenceWhiteSignal_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("transfer");
     QTest::addColumn<double>("signal");
+    QTest::addColumn<double>("intensityTarget");
 
     // ITU-R BT.2408: the reference white of 203 cd/m² is at 58 % of the PQ signal (0.5807) and at
-    // 75 % of the HLG signal on the 1000 cd/m² reference display.
-    QTest::newRow("avif pq") << int(Avif) << int(HdrEncodeOptions::Pq) << 0.5807;
-    QTest::newRow("avif hlg") << int(Avif) << int(HdrEncodeOptions::Hlg) << 0.75;
-    QTest::newRow("jxl pq") << int(Jxl) << int(HdrEncodeOptions::Pq) << 0.5807;
-    QTest::newRow("jxl hlg") << int(Jxl) << int(HdrEncodeOptions::Hlg) << 0.75;
+    // 75 % of the HLG signal on the 1000 cd/m² reference display. JPEG XL must say what 1.0 of the
+    // signal is: PQ's absolute 10000 cd/m², HLG's display peak.
+    QTest::newRow("avif pq") << int(Avif) << int(HdrEncodeOptions::Pq) << 0.5807 << 0.0;
+    QTest::newRow("avif hlg") << int(Avif) << int(HdrEncodeOptions::Hlg) << 0.75 << 0.0;
+    QTest::newRow("jxl pq") << int(Jxl) << int(HdrEncodeOptions::Pq) << 0.5807 << 10000.0;
+    QTest::newRow("jxl hlg") << int(Jxl) << int(HdrEncodeOptions::Hlg) << 0.75 << 1000.0;
 }
 
 // The file puts 1.0 where an HDR screen shows the SDR white, as the codec's own decoder reads it:
@@ -408,6 +415,7 @@ void tst_HdrEncoding::referenceWhiteSignal()
     QFETCH(int, format);
     QFETCH(int, transfer);
     QFETCH(double, signal);
+    QFETCH(double, intensityTarget);
 
     HdrEncodeOptions options;
     options.transfer = HdrEncodeOptions::Transfer(transfer);
@@ -418,9 +426,11 @@ void tst_HdrEncoding::referenceWhiteSignal()
         return QByteArray(patch.name) == "reference white";
     });
     const cv::Rect inner(white.area.x + 4, white.area.y + 4, white.area.width - 8, white.area.height - 8);
-    const double got = format == Avif ? avifWhiteSignal(file, inner) : jxlWhiteSignal(file, inner);
+    double target = 0.0;
+    const double got = format == Avif ? avifWhiteSignal(file, inner) : jxlWhiteSignal(file, inner, target);
     // A 10-bit code is 0.001; the codec's rounding stays within a few.
     QVERIFY2(std::abs(got - signal) <= 0.004, qPrintable(QString::number(got, 'f', 4)));
+    QCOMPARE(target, intensityTarget);
 }
 
 void tst_HdrEncoding::avifContentLightLevel_data()
