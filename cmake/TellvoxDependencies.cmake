@@ -30,6 +30,10 @@ pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
 # libtiff: DNG writing.
 pkg_check_modules(LIBTIFF REQUIRED IMPORTED_TARGET libtiff-4)
 
+# libavif and libjxl: the pictures for HDR screens (AVIF over libaom, JPEG XL with its thread runner).
+pkg_check_modules(LIBAVIF REQUIRED IMPORTED_TARGET libavif)
+pkg_check_modules(LIBJXL REQUIRED IMPORTED_TARGET libjxl libjxl_threads)
+
 # libyuv has no pkg-config file on Debian.
 find_path(LIBYUV_INCLUDE_DIR libyuv.h REQUIRED)
 find_library(LIBYUV_LIBRARY yuv REQUIRED)

@@ -19,7 +19,9 @@ struct HdrEncodeOptions
     enum Transfer
     {
         Pq, // SMPTE ST 2084 (CICP transfer 16)
-        Hlg // ARIB STD-B67 (CICP transfer 18)
+        // ARIB STD-B67 (CICP transfer 18) for the BT.2100 reference display of 1000 cd/m²: light
+        // above that peak (1000 / 203, about 4.9 times the SDR white) is clipped.
+        Hlg
     };
     Transfer transfer = Pq;
     // Bits per channel of AVIF (10 or 12); JPEG XL takes 16-bit samples and codes them as it sees fit.
@@ -31,7 +33,8 @@ struct HdrEncodeOptions
     // A TIFF-structured Exif block (starting with the byte order mark "II" or "MM", no "Exif\0\0"
     // prefix); empty for none.
     QByteArray exif;
-    // An ICC profile to embed where the format allows; empty for none.
+    // An ICC profile to embed where the format allows (AVIF; JPEG XL states its encoding exactly
+    // instead); empty for none.
     QByteArray iccProfile;
 };
 
@@ -41,7 +44,8 @@ struct HdrEncodeOptions
 QString encodeHdrAvif(const cv::Mat &hdrLinear, const HdrEncodeOptions &options, QByteArray &out);
 
 // JPEG XL: the same encoding (BT.2020 primaries, PQ or HLG), 16-bit samples, lossy at a distance
-// that follows the quality.
+// that follows the quality. The format has no content light level; its intensity target is the
+// transfer's peak (10000 cd/m² for PQ, 1000 for HLG).
 QString encodeHdrJxl(const cv::Mat &hdrLinear, const HdrEncodeOptions &options, QByteArray &out);
 
 // What a reader finds in such a file, for tests, the tools and the benchmarks.
@@ -50,9 +54,9 @@ struct HdrDecoded
     cv::Mat hdrLinear;      // CV_32FC3 BGR, Rec. 709 linear, 1.0 = 203 cd/m²
     int colorPrimaries = 0; // CICP codes as the file states them
     int transfer = 0;
-    int matrix = 0;
+    int matrix = 0; // 0 for JPEG XL, which states none
     int depth = 0;
-    int maxCll = 0; // cd/m²; 0 when the file has no content light level
+    int maxCll = 0; // cd/m²; 0 when the file has no content light level (always for JPEG XL)
     int maxFall = 0;
     QByteArray exif;
 };

@@ -12,6 +12,6 @@ apt-get install -y -q --no-install-recommends \
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev qt5-image-formats-plugins \
     libopencv-core-dev libopencv-imgproc-dev libopencv-photo-dev libopencv-imgcodecs-dev \
     libopencv-features2d-dev libopencv-calib3d-dev \
-    libraw-dev libyuv-dev libexiv2-dev libtiff-dev \
+    libraw-dev libyuv-dev libexiv2-dev libtiff-dev libavif-dev libjxl-dev \
     xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-liberation \
     parallel libimage-exiftool-perl
