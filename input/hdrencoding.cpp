@@ -387,7 +387,7 @@ QString shiftItemLocations(QByteArray &file, const Box &iloc,
 // Appends a content light level property ('clli': MaxCLL and MaxFALL, 16 bits each, in cd/m²) to
 // the item properties and associates it with the primary item: the enclosing boxes grow, and the
 // item data after the insertions moves, so iloc's offsets follow.
-QString addContentLightLevel(QByteArray &file, int maxCll, int maxFall)
+QString insertContentLightLevel(QByteArray &file, int maxCll, int maxFall)
 {
     MetaBoxes boxes;
     QString reason = findMetaBoxes(file, boxes);
@@ -441,8 +441,19 @@ QString addContentLightLevel(QByteArray &file, int maxCll, int maxFall)
     return QString();
 }
 
-// The content light level associated with the primary item, if any.
-void readContentLightLevel(const QByteArray &file, int &maxCll, int &maxFall)
+} // namespace
+
+QString addAvifContentLightLevel(QByteArray &file, int maxCll, int maxFall)
+{
+    // Offsets are moved before anything is inserted: a failure half-way must not reach the caller.
+    QByteArray patched = file;
+    const QString reason = insertContentLightLevel(patched, maxCll, maxFall);
+    if (reason.isEmpty())
+        file = patched;
+    return reason;
+}
+
+void readAvifContentLightLevel(const QByteArray &file, int &maxCll, int &maxFall)
 {
     maxCll = maxFall = 0;
     MetaBoxes boxes;
@@ -454,20 +465,22 @@ void readContentLightLevel(const QByteArray &file, int &maxCll, int &maxFall)
     if (!findAssociations(file, boxes.ipma, boxes.primaryItem, countAt, associationsEnd, indexBytes, indices))
         return;
     int index = 0;
-    for (qint64 at = boxes.ipco.body; at + 8 <= boxes.ipco.end;) {
-        const quint64 size = readBe(file, at, 4);
-        if (size < 8 || at + qint64(size) > boxes.ipco.end)
+    for (qint64 at = boxes.ipco.body; at < boxes.ipco.end;) {
+        const Box property = findBox(file, at, boxes.ipco.end, "");
+        if (!property.valid())
             return;
         ++index;
-        if (std::memcmp(file.constData() + at + 4, "clli", 4) == 0 && size >= 12 &&
+        if (std::memcmp(file.constData() + at + 4, "clli", 4) == 0 && property.end - property.body >= 4 &&
             std::find(indices.begin(), indices.end(), index) != indices.end()) {
-            maxCll = int(readBe(file, at + 8, 2));
-            maxFall = int(readBe(file, at + 10, 2));
+            maxCll = int(readBe(file, property.body, 2));
+            maxFall = int(readBe(file, property.body + 2, 2));
             return;
         }
-        at += qint64(size);
+        at = property.end;
     }
 }
+
+namespace {
 
 struct AvifImageDeleter
 {
@@ -590,7 +603,7 @@ QString encodeHdrAvif(const cv::Mat &hdrLinear, const HdrEncodeOptions &options,
     QByteArray file(reinterpret_cast<const char *>(encoded.data), int(encoded.size));
     avifRWDataFree(&encoded);
 
-    reason = addContentLightLevel(file, signal.maxCll, signal.maxFall);
+    reason = addAvifContentLightLevel(file, signal.maxCll, signal.maxFall);
     if (!reason.isEmpty())
         return QStringLiteral("adding the content light level: ") + reason;
     out = file;
@@ -616,7 +629,7 @@ QString decodeHdrAvif(const QByteArray &file, HdrDecoded &out)
     out.depth = int(image->depth);
     if (image->exif.size > 0)
         out.exif = QByteArray(reinterpret_cast<const char *>(image->exif.data), int(image->exif.size));
-    readContentLightLevel(file, out.maxCll, out.maxFall);
+    readAvifContentLightLevel(file, out.maxCll, out.maxFall);
 
     const bool pq = out.transfer == AVIF_TRANSFER_CHARACTERISTICS_SMPTE2084;
     if (out.colorPrimaries != AVIF_COLOR_PRIMARIES_BT2020 ||
