@@ -92,6 +92,19 @@ std::array<double, 3> displayFromHlg(const std::array<double, 3> &signal)
     return {gain * scene[0], gain * scene[1], gain * scene[2]};
 }
 
+std::array<double, 3> pqFromDisplay(const std::array<double, 3> &nits)
+{
+    return {pqFromNits(nits[0]), pqFromNits(nits[1]), pqFromNits(nits[2])};
+}
+
+std::array<double, 3> displayFromPq(const std::array<double, 3> &signal)
+{
+    return {nitsFromPq(signal[0]), nitsFromPq(signal[1]), nitsFromPq(signal[2])};
+}
+
+// Display light in Rec. 2020 cd/m² to the signal, or back.
+using TransferFunction = std::array<double, 3> (*)(const std::array<double, 3> &);
+
 QString checkInput(const cv::Mat &hdrLinear)
 {
     if (hdrLinear.empty())
@@ -127,6 +140,7 @@ bool encodeSignal(const cv::Mat &hdrLinear, HdrEncodeOptions::Transfer transfer,
     const int width = hdrLinear.cols;
     const int height = hdrLinear.rows;
     const double peak = transfer == HdrEncodeOptions::Pq ? PqPeakNits : HlgPeakNits;
+    const TransferFunction toSignal = transfer == HdrEncodeOptions::Pq ? pqFromDisplay : hlgFromDisplay;
     out.rgb.assign(size_t(width) * size_t(height) * 3, 0);
     // Per band: the brightest channel, the sum of every pixel's brightest channel, and whether a
     // value is not finite; combined in band order, so the result does not depend on the threads.
@@ -151,11 +165,7 @@ bool encodeSignal(const cv::Mat &hdrLinear, HdrEncodeOptions::Transfer transfer,
                 const double brightest = std::max({nits[0], nits[1], nits[2]});
                 partial[0] = std::max(partial[0], brightest);
                 partial[1] += brightest;
-                std::array<double, 3> signal;
-                if (transfer == HdrEncodeOptions::Pq)
-                    signal = {pqFromNits(nits[0]), pqFromNits(nits[1]), pqFromNits(nits[2])};
-                else
-                    signal = hlgFromDisplay(nits);
+                const std::array<double, 3> signal = toSignal(nits);
                 for (int c = 0; c < 3; ++c)
                     row[c] = quint16(std::lround(signal[size_t(c)] * 65535.0));
             }
@@ -869,18 +879,15 @@ QString decodeHdrJxl(const QByteArray &file, HdrDecoded &out)
 
     const int width = int(info.xsize);
     const int height = int(info.ysize);
-    const bool pq = color.transfer_function == JXL_TRANSFER_FUNCTION_PQ;
+    const TransferFunction toDisplay =
+        color.transfer_function == JXL_TRANSFER_FUNCTION_PQ ? displayFromPq : displayFromHlg;
     cv::Mat linear(height, width, CV_32FC3);
     tvx::forEachRowBand(height, BandRows, [&](int, int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
             const float *in = pixels.data() + size_t(y) * size_t(width) * 3;
             float *row = linear.ptr<float>(y);
-            for (int x = 0; x < width; ++x, in += 3) {
-                if (pq)
-                    storeLinear709({nitsFromPq(in[0]), nitsFromPq(in[1]), nitsFromPq(in[2])}, row + 3 * x);
-                else
-                    storeLinear709(displayFromHlg({in[0], in[1], in[2]}), row + 3 * x);
-            }
+            for (int x = 0; x < width; ++x, in += 3)
+                storeLinear709(toDisplay({in[0], in[1], in[2]}), row + 3 * x);
         }
     });
     out.hdrLinear = linear;
