@@ -92,6 +92,19 @@ std::array<double, 3> displayFromHlg(const std::array<double, 3> &signal)
     return {gain * scene[0], gain * scene[1], gain * scene[2]};
 }
 
+std::array<double, 3> pqFromDisplay(const std::array<double, 3> &nits)
+{
+    return {pqFromNits(nits[0]), pqFromNits(nits[1]), pqFromNits(nits[2])};
+}
+
+std::array<double, 3> displayFromPq(const std::array<double, 3> &signal)
+{
+    return {nitsFromPq(signal[0]), nitsFromPq(signal[1]), nitsFromPq(signal[2])};
+}
+
+// Display light in Rec. 2020 cd/m² to the signal, or back.
+using TransferFunction = std::array<double, 3> (*)(const std::array<double, 3> &);
+
 QString checkInput(const cv::Mat &hdrLinear)
 {
     if (hdrLinear.empty())
@@ -127,6 +140,7 @@ bool encodeSignal(const cv::Mat &hdrLinear, HdrEncodeOptions::Transfer transfer,
     const int width = hdrLinear.cols;
     const int height = hdrLinear.rows;
     const double peak = transfer == HdrEncodeOptions::Pq ? PqPeakNits : HlgPeakNits;
+    const TransferFunction toSignal = transfer == HdrEncodeOptions::Pq ? pqFromDisplay : hlgFromDisplay;
     out.rgb.assign(size_t(width) * size_t(height) * 3, 0);
     // Per band: the brightest channel, the sum of every pixel's brightest channel, and whether a
     // value is not finite; combined in band order, so the result does not depend on the threads.
@@ -151,11 +165,7 @@ bool encodeSignal(const cv::Mat &hdrLinear, HdrEncodeOptions::Transfer transfer,
                 const double brightest = std::max({nits[0], nits[1], nits[2]});
                 partial[0] = std::max(partial[0], brightest);
                 partial[1] += brightest;
-                std::array<double, 3> signal;
-                if (transfer == HdrEncodeOptions::Pq)
-                    signal = {pqFromNits(nits[0]), pqFromNits(nits[1]), pqFromNits(nits[2])};
-                else
-                    signal = hlgFromDisplay(nits);
+                const std::array<double, 3> signal = toSignal(nits);
                 for (int c = 0; c < 3; ++c)
                     row[c] = quint16(std::lround(signal[size_t(c)] * 65535.0));
             }
@@ -387,7 +397,7 @@ QString shiftItemLocations(QByteArray &file, const Box &iloc,
 // Appends a content light level property ('clli': MaxCLL and MaxFALL, 16 bits each, in cd/m²) to
 // the item properties and associates it with the primary item: the enclosing boxes grow, and the
 // item data after the insertions moves, so iloc's offsets follow.
-QString addContentLightLevel(QByteArray &file, int maxCll, int maxFall)
+QString insertContentLightLevel(QByteArray &file, int maxCll, int maxFall)
 {
     MetaBoxes boxes;
     QString reason = findMetaBoxes(file, boxes);
@@ -441,8 +451,19 @@ QString addContentLightLevel(QByteArray &file, int maxCll, int maxFall)
     return QString();
 }
 
-// The content light level associated with the primary item, if any.
-void readContentLightLevel(const QByteArray &file, int &maxCll, int &maxFall)
+} // namespace
+
+QString addAvifContentLightLevel(QByteArray &file, int maxCll, int maxFall)
+{
+    // Offsets are moved before anything is inserted: a failure half-way must not reach the caller.
+    QByteArray patched = file;
+    const QString reason = insertContentLightLevel(patched, maxCll, maxFall);
+    if (reason.isEmpty())
+        file = patched;
+    return reason;
+}
+
+void readAvifContentLightLevel(const QByteArray &file, int &maxCll, int &maxFall)
 {
     maxCll = maxFall = 0;
     MetaBoxes boxes;
@@ -454,20 +475,22 @@ void readContentLightLevel(const QByteArray &file, int &maxCll, int &maxFall)
     if (!findAssociations(file, boxes.ipma, boxes.primaryItem, countAt, associationsEnd, indexBytes, indices))
         return;
     int index = 0;
-    for (qint64 at = boxes.ipco.body; at + 8 <= boxes.ipco.end;) {
-        const quint64 size = readBe(file, at, 4);
-        if (size < 8 || at + qint64(size) > boxes.ipco.end)
+    for (qint64 at = boxes.ipco.body; at < boxes.ipco.end;) {
+        const Box property = findBox(file, at, boxes.ipco.end, "");
+        if (!property.valid())
             return;
         ++index;
-        if (std::memcmp(file.constData() + at + 4, "clli", 4) == 0 && size >= 12 &&
+        if (std::memcmp(file.constData() + at + 4, "clli", 4) == 0 && property.end - property.body >= 4 &&
             std::find(indices.begin(), indices.end(), index) != indices.end()) {
-            maxCll = int(readBe(file, at + 8, 2));
-            maxFall = int(readBe(file, at + 10, 2));
+            maxCll = int(readBe(file, property.body, 2));
+            maxFall = int(readBe(file, property.body + 2, 2));
             return;
         }
-        at += qint64(size);
+        at = property.end;
     }
 }
+
+namespace {
 
 struct AvifImageDeleter
 {
@@ -590,7 +613,7 @@ QString encodeHdrAvif(const cv::Mat &hdrLinear, const HdrEncodeOptions &options,
     QByteArray file(reinterpret_cast<const char *>(encoded.data), int(encoded.size));
     avifRWDataFree(&encoded);
 
-    reason = addContentLightLevel(file, signal.maxCll, signal.maxFall);
+    reason = addAvifContentLightLevel(file, signal.maxCll, signal.maxFall);
     if (!reason.isEmpty())
         return QStringLiteral("adding the content light level: ") + reason;
     out = file;
@@ -616,7 +639,7 @@ QString decodeHdrAvif(const QByteArray &file, HdrDecoded &out)
     out.depth = int(image->depth);
     if (image->exif.size > 0)
         out.exif = QByteArray(reinterpret_cast<const char *>(image->exif.data), int(image->exif.size));
-    readContentLightLevel(file, out.maxCll, out.maxFall);
+    readAvifContentLightLevel(file, out.maxCll, out.maxFall);
 
     const bool pq = out.transfer == AVIF_TRANSFER_CHARACTERISTICS_SMPTE2084;
     if (out.colorPrimaries != AVIF_COLOR_PRIMARIES_BT2020 ||
@@ -856,18 +879,15 @@ QString decodeHdrJxl(const QByteArray &file, HdrDecoded &out)
 
     const int width = int(info.xsize);
     const int height = int(info.ysize);
-    const bool pq = color.transfer_function == JXL_TRANSFER_FUNCTION_PQ;
+    const TransferFunction toDisplay =
+        color.transfer_function == JXL_TRANSFER_FUNCTION_PQ ? displayFromPq : displayFromHlg;
     cv::Mat linear(height, width, CV_32FC3);
     tvx::forEachRowBand(height, BandRows, [&](int, int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
             const float *in = pixels.data() + size_t(y) * size_t(width) * 3;
             float *row = linear.ptr<float>(y);
-            for (int x = 0; x < width; ++x, in += 3) {
-                if (pq)
-                    storeLinear709({nitsFromPq(in[0]), nitsFromPq(in[1]), nitsFromPq(in[2])}, row + 3 * x);
-                else
-                    storeLinear709(displayFromHlg({in[0], in[1], in[2]}), row + 3 * x);
-            }
+            for (int x = 0; x < width; ++x, in += 3)
+                storeLinear709(toDisplay({in[0], in[1], in[2]}), row + 3 * x);
         }
     });
     out.hdrLinear = linear;

@@ -63,4 +63,11 @@ struct HdrDecoded
 QString decodeHdrAvif(const QByteArray &file, HdrDecoded &out);
 QString decodeHdrJxl(const QByteArray &file, HdrDecoded &out);
 
+// The content light level of an AVIF (or other HEIF) file, which libavif 0.11 neither writes nor
+// reads: a 'clli' item property (MaxCLL, MaxFALL in cd/m²) associated with the primary item. Adding
+// it grows the enclosing boxes and moves the item locations that lie after it; empty on success,
+// else the reason, and file is then unchanged. The reader gives 0, 0 when there is none.
+QString addAvifContentLightLevel(QByteArray &file, int maxCll, int maxFall);
+void readAvifContentLightLevel(const QByteArray &file, int &maxCll, int &maxFall);
+
 #endif // HDRENCODING_H

@@ -270,6 +270,108 @@ double jxlWhiteSignal(const QByteArray &file, const cv::Rect &area, double &inte
     return mean;
 }
 
+QByteArray be(int bytes, quint64 value)
+{
+    QByteArray out(bytes, '\0');
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        out[i] = char(value & 0xFF);
+    return out;
+}
+
+quint64 beAt(const QByteArray &data, int at, int bytes)
+{
+    quint64 value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | uchar(data[at + i]);
+    return value;
+}
+
+QByteArray box(const char *type, const QByteArray &body)
+{
+    return be(4, quint64(body.size()) + 8) + QByteArray(type, 4) + body;
+}
+
+QByteArray fullBox(const char *type, int version, int flags, const QByteArray &body)
+{
+    return box(type, be(1, quint64(version)) + be(3, quint64(flags)) + body);
+}
+
+// The types and offsets of the boxes that exactly fill [from, to); empty when they do not.
+QVector<QPair<QByteArray, int>> childBoxes(const QByteArray &data, int from, int to)
+{
+    QVector<QPair<QByteArray, int>> found;
+    int at = from;
+    while (at + 8 <= to) {
+        const int size = int(beAt(data, at, 4));
+        if (size < 8 || at + size > to)
+            return {};
+        found.append({data.mid(at + 4, 4), at});
+        at += size;
+    }
+    return at == to ? found : QVector<QPair<QByteArray, int>>();
+}
+
+int childAt(const QVector<QPair<QByteArray, int>> &boxes, const char *type)
+{
+    for (const auto &child : boxes)
+        if (child.first == type)
+            return child.second;
+    return -1;
+}
+
+// How an item location box may state where the item's data is.
+enum LocationLayout
+{
+    ExtentOffset4, // version 0, 4-byte extent offsets: libavif's own
+    ExtentOffset8, // version 1, 8-byte extent offsets
+    BaseOffset8    // version 1, an 8-byte base offset plus 4-byte extent offsets
+};
+
+// A HEIF file of the structure libavif writes, with the item locations and the width of the
+// property indices chosen: ftyp, meta (hdlr, pitm, iloc, iinf, iprp with two properties of the
+// primary item 1), mdat with eight bytes of item data. locationAt is where iloc's location of the
+// item starts (its base offset, or its first extent's offset).
+QByteArray heifFile(LocationLayout layout, bool wideIndices, int &locationAt)
+{
+    const QByteArray payload("PAYLOAD!");
+    const QByteArray ftyp = box("ftyp", QByteArray("avif") + be(4, 0) + "avifmif1");
+    const QByteArray hdlr = fullBox("hdlr", 0, 0, be(4, 0) + "pict" + QByteArray(13, '\0'));
+    const QByteArray pitm = fullBox("pitm", 0, 0, be(2, 1));
+    const QByteArray iinf =
+        fullBox("iinf", 0, 0, be(2, 1) + fullBox("infe", 2, 0, be(2, 1) + be(2, 0) + "av01" + '\0'));
+    const QByteArray ipco =
+        box("ipco", fullBox("ispe", 0, 0, be(4, 64) + be(4, 48)) +
+                        fullBox("pixi", 0, 0, be(1, 3) + be(1, 10) + be(1, 10) + be(1, 10)));
+    const QByteArray associations = wideIndices ? be(2, 0x8001) + be(2, 2) : be(1, 0x81) + be(1, 2);
+    const QByteArray ipma =
+        fullBox("ipma", 0, wideIndices ? 1 : 0, be(4, 1) + be(2, 1) + be(1, 2) + associations);
+    const QByteArray iprp = box("iprp", ipco + ipma);
+    auto iloc = [&](quint64 dataAt) {
+        switch (layout) {
+        case ExtentOffset4:
+            return fullBox("iloc", 0, 0,
+                           be(1, 0x44) + be(1, 0x00) + be(2, 1) + be(2, 1) + be(2, 0) + be(2, 1) +
+                               be(4, dataAt) + be(4, 8));
+        case ExtentOffset8:
+            return fullBox("iloc", 1, 0,
+                           be(1, 0x88) + be(1, 0x00) + be(2, 1) + be(2, 1) + be(2, 0) + be(2, 0) + be(2, 1) +
+                               be(8, dataAt) + be(8, 8));
+        case BaseOffset8:
+            // The base is the mdat box, the extent the data within it.
+            return fullBox("iloc", 1, 0,
+                           be(1, 0x44) + be(1, 0x80) + be(2, 1) + be(2, 1) + be(2, 0) + be(2, 0) +
+                               be(8, dataAt - 8) + be(2, 1) + be(4, 8) + be(4, 8));
+        }
+        return QByteArray();
+    };
+    auto meta = [&](quint64 dataAt) {
+        return fullBox("meta", 0, 0, hdlr + pitm + iloc(dataAt) + iinf + iprp);
+    };
+    const quint64 dataAt = quint64(ftyp.size() + meta(0).size() + 8);
+    locationAt = ftyp.size() + 12 + hdlr.size() + pitm.size() + 12 + (layout == ExtentOffset8 ? 12 : 10);
+    return ftyp + meta(dataAt) + box("mdat", payload);
+}
+
 } // namespace
 
 class tst_HdrEncoding : public QObject
@@ -284,6 +386,8 @@ private slots:
     void referenceWhiteSignal();
     void avifContentLightLevel_data();
     void avifContentLightLevel();
+    void contentLightLevelLayouts_data();
+    void contentLightLevelLayouts();
     void metadataIsValid_data();
     void metadataIsValid();
     void invalidInput_data();
@@ -496,6 +600,70 @@ void tst_HdrEncoding::avifContentLightLevel()
     QVERIFY2(
         associations.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(property.captured(1)),
         qPrintable(associations.captured(0)));
+}
+
+void tst_HdrEncoding::contentLightLevelLayouts_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("wideIndices");
+
+    QTest::newRow("4-byte extent offsets, 8-bit indices") << int(ExtentOffset4) << false;
+    QTest::newRow("4-byte extent offsets, 16-bit indices") << int(ExtentOffset4) << true;
+    QTest::newRow("8-byte extent offsets, 8-bit indices") << int(ExtentOffset8) << false;
+    QTest::newRow("8-byte base offset, 16-bit indices") << int(BaseOffset8) << true;
+}
+
+// The property goes into files laid out as other writers lay them out: every enclosing box grows
+// by what it gained, the new property is the primary item's in the index width the file uses, and
+// the item's data is still where iloc says, whichever way iloc says it.
+void tst_HdrEncoding::contentLightLevelLayouts()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, wideIndices);
+
+    int locationAt = 0;
+    const QByteArray original = heifFile(LocationLayout(layout), wideIndices, locationAt);
+    QByteArray file = original;
+    const QString reason = addAvifContentLightLevel(file, 1624, 187);
+    QVERIFY2(reason.isEmpty(), qPrintable(reason));
+    const int indexBytes = wideIndices ? 2 : 1;
+    QCOMPARE(file.size(), original.size() + 12 + indexBytes);
+
+    const auto top = childBoxes(file, 0, file.size());
+    QCOMPARE(top.size(), 3);
+    const int meta = childAt(top, "meta");
+    QVERIFY(meta > 0);
+    const auto inMeta = childBoxes(file, meta + 12, meta + int(beAt(file, meta, 4)));
+    const int iprp = childAt(inMeta, "iprp");
+    QVERIFY(iprp > 0);
+    const auto inIprp = childBoxes(file, iprp + 8, iprp + int(beAt(file, iprp, 4)));
+    const int ipco = childAt(inIprp, "ipco");
+    const int ipma = childAt(inIprp, "ipma");
+    QVERIFY(ipco > 0 && ipma > 0);
+    const auto properties = childBoxes(file, ipco + 8, ipco + int(beAt(file, ipco, 4)));
+    QCOMPARE(properties.size(), 3);
+    QCOMPARE(properties.last().first, QByteArray("clli"));
+    QCOMPARE(file.mid(properties.last().second + 8, 4), be(2, 1624) + be(2, 187));
+    // ipma: version and flags, one entry, item 1 with three associations, the third one the new
+    // property (index 3, not essential).
+    const int entry = ipma + 16;
+    QCOMPARE(beAt(file, entry, 2), quint64(1));
+    QCOMPARE(beAt(file, entry + 2, 1), quint64(3));
+    QCOMPARE(beAt(file, entry + 3 + 2 * indexBytes, indexBytes), quint64(3));
+
+    const quint64 location = layout == ExtentOffset4 ? beAt(file, locationAt, 4)
+                             : layout == ExtentOffset8
+                                 ? beAt(file, locationAt, 8)
+                                 : beAt(file, locationAt, 8) + beAt(file, locationAt + 10, 4);
+    QCOMPARE(file.mid(int(location), 8), QByteArray("PAYLOAD!"));
+
+    int maxCll = 0, maxFall = 0;
+    readAvifContentLightLevel(file, maxCll, maxFall);
+    QCOMPARE(maxCll, 1624);
+    QCOMPARE(maxFall, 187);
+    readAvifContentLightLevel(original, maxCll, maxFall);
+    QCOMPARE(maxCll, 0);
+    QCOMPARE(maxFall, 0);
 }
 
 void tst_HdrEncoding::metadataIsValid_data()
