@@ -546,6 +546,59 @@ void setJxlColorEncoding(JxlColorEncoding &color, HdrEncodeOptions::Transfer tra
     color.rendering_intent = JXL_RENDERING_INTENT_RELATIVE;
 }
 
+// libaom's speed for every AVIF (0 slowest .. 10 fastest).
+constexpr int AvifSpeed = 9;
+
+// BT.2020's non-constant-luminance weights, as CICP matrix 9 states them.
+constexpr double Bt2020Kr = 0.2627;
+constexpr double Bt2020Kb = 0.0593;
+
+// The 16-bit R'G'B' signal to full-range Y'CbCr 4:2:0 at the image's depth, in its planes. Each
+// chroma sample is the mean of the Cb and Cr of the (up to) four pixels it covers, as libavif's
+// own conversion makes it; chroma sits at the middle of the range (2^(depth-1)).
+void signalToYuv420(const std::vector<quint16> &rgb, int width, int height, avifImage *image)
+{
+    const double maxValue = double((1 << image->depth) - 1);
+    const double centre = double(1 << (image->depth - 1));
+    const double kg = 1.0 - Bt2020Kr - Bt2020Kb;
+    const int chromaWidth = (width + 1) / 2;
+    const int chromaRows = (height + 1) / 2;
+    tvx::forEachRowBand(chromaRows, BandRows / 2, [&](int, int firstRow, int endRow) {
+        const size_t samples = size_t(chromaWidth);
+        std::vector<double> cb(samples), cr(samples);
+        std::vector<int> count(samples);
+        for (int cy = firstRow; cy < endRow; ++cy) {
+            std::fill(cb.begin(), cb.end(), 0.0);
+            std::fill(cr.begin(), cr.end(), 0.0);
+            std::fill(count.begin(), count.end(), 0);
+            for (int y = 2 * cy; y < std::min(height, 2 * cy + 2); ++y) {
+                const quint16 *in = rgb.data() + size_t(y) * size_t(width) * 3;
+                auto *luma = reinterpret_cast<quint16 *>(image->yuvPlanes[AVIF_CHAN_Y] +
+                                                         size_t(y) * image->yuvRowBytes[AVIF_CHAN_Y]);
+                for (int x = 0; x < width; ++x, in += 3) {
+                    const double r = in[0] / 65535.0, g = in[1] / 65535.0, b = in[2] / 65535.0;
+                    const double yValue = Bt2020Kr * r + kg * g + Bt2020Kb * b;
+                    luma[x] = quint16(std::clamp(std::lround(yValue * maxValue), 0L, long(maxValue)));
+                    cb[size_t(x / 2)] += (b - yValue) / (2.0 * (1.0 - Bt2020Kb));
+                    cr[size_t(x / 2)] += (r - yValue) / (2.0 * (1.0 - Bt2020Kr));
+                    ++count[size_t(x / 2)];
+                }
+            }
+            auto *u = reinterpret_cast<quint16 *>(image->yuvPlanes[AVIF_CHAN_U] +
+                                                  size_t(cy) * image->yuvRowBytes[AVIF_CHAN_U]);
+            auto *v = reinterpret_cast<quint16 *>(image->yuvPlanes[AVIF_CHAN_V] +
+                                                  size_t(cy) * image->yuvRowBytes[AVIF_CHAN_V]);
+            for (int cx = 0; cx < chromaWidth; ++cx) {
+                const double n = double(count[size_t(cx)]);
+                u[cx] = quint16(
+                    std::clamp(std::lround(cb[size_t(cx)] / n * maxValue + centre), 0L, long(maxValue)));
+                v[cx] = quint16(
+                    std::clamp(std::lround(cr[size_t(cx)] / n * maxValue + centre), 0L, long(maxValue)));
+            }
+        }
+    });
+}
+
 } // namespace
 
 QString encodeHdrAvif(const cv::Mat &hdrLinear, const HdrEncodeOptions &options, QByteArray &out)
@@ -566,7 +619,7 @@ QString encodeHdrAvif(const cv::Mat &hdrLinear, const HdrEncodeOptions &options,
     const int width = hdrLinear.cols;
     const int height = hdrLinear.rows;
     std::unique_ptr<avifImage, AvifImageDeleter> image(avifImageCreate(
-        uint32_t(width), uint32_t(height), uint32_t(options.depth), AVIF_PIXEL_FORMAT_YUV444));
+        uint32_t(width), uint32_t(height), uint32_t(options.depth), AVIF_PIXEL_FORMAT_YUV420));
     if (!image)
         return QStringLiteral("out of memory");
     image->colorPrimaries = AVIF_COLOR_PRIMARIES_BT2020;
@@ -576,16 +629,12 @@ QString encodeHdrAvif(const cv::Mat &hdrLinear, const HdrEncodeOptions &options,
     image->matrixCoefficients = AVIF_MATRIX_COEFFICIENTS_BT2020_NCL;
     image->yuvRange = AVIF_RANGE_FULL;
 
-    avifRGBImage rgb;
-    avifRGBImageSetDefaults(&rgb, image.get());
-    rgb.depth = 16;
-    rgb.format = AVIF_RGB_FORMAT_RGB;
-    rgb.pixels = reinterpret_cast<uint8_t *>(signal.rgb.data());
-    rgb.rowBytes = uint32_t(width) * 3 * sizeof(quint16);
-    avifResult result = avifImageRGBToYUV(image.get(), &rgb);
-    if (result != AVIF_RESULT_OK)
-        return avifReason("converting to YUV", result);
+    // Our own conversion, on every core: libavif's took longer than the encoding itself.
+    if (avifImageAllocatePlanes(image.get(), AVIF_PLANES_YUV) != AVIF_RESULT_OK)
+        return QStringLiteral("out of memory");
+    signalToYuv420(signal.rgb, width, height, image.get());
     signal.rgb = std::vector<quint16>();
+    avifResult result = AVIF_RESULT_OK;
 
     if (!options.exif.isEmpty())
         avifImageSetMetadataExif(image.get(), reinterpret_cast<const uint8_t *>(options.exif.constData()),
@@ -599,7 +648,11 @@ QString encodeHdrAvif(const cv::Mat &hdrLinear, const HdrEncodeOptions &options,
         return QStringLiteral("out of memory");
     encoder->codecChoice = AVIF_CODEC_CHOICE_AOM;
     encoder->maxThreads = 2;
-    encoder->speed = AVIF_SPEED_DEFAULT;
+    // libaom at libavif's default speed took 7.7 minutes for 24 megapixels on two cores, at speed 6
+    // 25 s; speed 9 takes a few seconds for a file of nearly the same size. Two tile columns let
+    // both threads work from the start.
+    encoder->speed = AvifSpeed;
+    encoder->tileColsLog2 = width >= 2048 ? 1 : 0;
     // Quality 100 is the finest quantizer, 1 the coarsest; one quantizer for the whole picture.
     const int quantizer =
         int(std::lround(double(100 - options.quality) * AVIF_QUANTIZER_WORST_QUALITY / 99.0));

@@ -39,8 +39,8 @@ struct HdrEncodeOptions
 };
 
 // AVIF: BT.2020 primaries, the chosen transfer, BT.2020 non-constant-luminance matrix, full range,
-// 4:4:4, with the content light level (MaxCLL, MaxFALL, in cd/m²) measured from the picture.
-// Empty on success, else the reason; out then holds nothing.
+// 4:2:0 (as the JPEG pictures are), with the content light level (MaxCLL, MaxFALL, in cd/m²) measured from
+// the picture. Empty on success, else the reason; out then holds nothing.
 QString encodeHdrAvif(const cv::Mat &hdrLinear, const HdrEncodeOptions &options, QByteArray &out);
 
 // JPEG XL: the same encoding (BT.2020 primaries, PQ or HLG), 16-bit samples, lossy at a distance
