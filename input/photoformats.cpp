@@ -7,23 +7,40 @@ namespace {
 constexpr int D8 = PhotoFormat::Depth8;
 constexpr int D16 = PhotoFormat::Depth16;
 
-// suffix, readable, raw, written depths, batch --format, metadata, JPEG quality
+// suffix, readable, raw, written depths, batch --format, metadata, JPEG quality, HDR screens
 const std::vector<PhotoFormat> Formats = {
-    {"jpg", true, false, D8, true, true, true},           {"jpeg", true, false, D8, false, true, true},
-    {"png", true, false, D8 | D16, true, true, false},    {"tif", true, false, D8 | D16, false, false, false},
-    {"tiff", true, false, D8 | D16, false, false, false}, {"bmp", false, false, D8, true, false, false},
-    {"cr2", true, true, 0, false, false, false},          {"cr3", true, true, 0, false, false, false},
-    {"crw", true, true, 0, false, false, false},          {"nef", true, true, 0, false, false, false},
-    {"nrw", true, true, 0, false, false, false},          {"dng", true, true, 0, false, false, false},
-    {"arw", true, true, 0, false, false, false},          {"sr2", true, true, 0, false, false, false},
-    {"srf", true, true, 0, false, false, false},          {"raf", true, true, 0, false, false, false},
-    {"orf", true, true, 0, false, false, false},          {"rw2", true, true, 0, false, false, false},
-    {"pef", true, true, 0, false, false, false},          {"srw", true, true, 0, false, false, false},
-    {"3fr", true, true, 0, false, false, false},          {"iiq", true, true, 0, false, false, false},
-    {"x3f", true, true, 0, false, false, false},          {"erf", true, true, 0, false, false, false},
-    {"kdc", true, true, 0, false, false, false},          {"dcr", true, true, 0, false, false, false},
-    {"mef", true, true, 0, false, false, false},          {"mos", true, true, 0, false, false, false},
-    {"mrw", true, true, 0, false, false, false},          {"rwl", true, true, 0, false, false, false},
+    {"jpg", true, false, D8, true, true, true, false},
+    {"jpeg", true, false, D8, false, true, true, false},
+    {"png", true, false, D8 | D16, true, true, false, false},
+    {"tif", true, false, D8 | D16, false, false, false, false},
+    {"tiff", true, false, D8 | D16, false, false, false, false},
+    {"bmp", false, false, D8, true, false, false, false},
+    {"avif", false, false, D8 | D16, true, true, true, true},
+    {"jxl", false, false, D8 | D16, true, true, true, true},
+    {"cr2", true, true, 0, false, false, false, false},
+    {"cr3", true, true, 0, false, false, false, false},
+    {"crw", true, true, 0, false, false, false, false},
+    {"nef", true, true, 0, false, false, false, false},
+    {"nrw", true, true, 0, false, false, false, false},
+    {"dng", true, true, 0, false, false, false, false},
+    {"arw", true, true, 0, false, false, false, false},
+    {"sr2", true, true, 0, false, false, false, false},
+    {"srf", true, true, 0, false, false, false, false},
+    {"raf", true, true, 0, false, false, false, false},
+    {"orf", true, true, 0, false, false, false, false},
+    {"rw2", true, true, 0, false, false, false, false},
+    {"pef", true, true, 0, false, false, false, false},
+    {"srw", true, true, 0, false, false, false, false},
+    {"3fr", true, true, 0, false, false, false, false},
+    {"iiq", true, true, 0, false, false, false, false},
+    {"x3f", true, true, 0, false, false, false, false},
+    {"erf", true, true, 0, false, false, false, false},
+    {"kdc", true, true, 0, false, false, false, false},
+    {"dcr", true, true, 0, false, false, false, false},
+    {"mef", true, true, 0, false, false, false, false},
+    {"mos", true, true, 0, false, false, false, false},
+    {"mrw", true, true, 0, false, false, false, false},
+    {"rwl", true, true, 0, false, false, false, false},
 };
 
 template <class Keep> QStringList suffixes(Keep keep)
@@ -84,6 +101,12 @@ BracketKind bracketKind(const QStringList &paths)
 QStringList batchFormats()
 {
     return suffixes([](const PhotoFormat &f) { return f.batchFormat; });
+}
+
+bool isHdrScreenFormat(const QString &path)
+{
+    const PhotoFormat *format = photoFormatOfFile(path);
+    return format && format->forHdrScreens;
 }
 
 bool writesDepth(const QString &path, int bits)

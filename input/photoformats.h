@@ -24,6 +24,7 @@ struct PhotoFormat
     bool batchFormat;     // a choice of batch --format (the suffix of its kind, not every alias)
     bool carriesMetadata; // EXIF, XMP and colour profile of the photos go into a written picture
     bool takesQuality;    // lossy: written at the JPEG quality asked for
+    bool forHdrScreens;   // holds the light above the picture's white: written from the radiance map
 };
 
 const std::vector<PhotoFormat> &photoFormats();
@@ -47,6 +48,8 @@ enum class BracketKind
 BracketKind bracketKind(const QStringList &paths);
 // batch --format's choices.
 QStringList batchFormats();
+// True when the file's suffix names a picture for HDR screens, which needs the radiance map.
+bool isHdrScreenFormat(const QString &path);
 // True when a picture of this many bits per channel can be written with the file's suffix.
 bool writesDepth(const QString &path, int bits);
 

@@ -1,5 +1,8 @@
 #include "photometadata.h"
 
+#include "gainmapjpeg.h"
+#include "hdrencoding.h"
+#include "hdrrendition.h"
 #include "imagereading.h"
 #include "imagewriting.h"
 #include "photoexposure.h"
@@ -20,6 +23,7 @@
 #include <cstring>
 
 #include <exiv2/exiv2.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <mutex>
@@ -589,6 +593,70 @@ private:
     const std::atomic<bool> *m_cancel;
 };
 
+void reportLeftOut(const PictureSaveOptions &options, const QStringList &leftOut)
+{
+    for (const QString &line : leftOut) {
+        if (options.leftOut)
+            options.leftOut(line);
+        else
+            qWarning().noquote() << line;
+    }
+}
+
+// The TIFF-structured Exif block of a JPEG's APP1 segment (without its "Exif\0\0"); empty when it
+// has none.
+QByteArray jpegExifBlock(const QByteArray &jpeg)
+{
+    int at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF) {
+        const uchar marker = uchar(jpeg[at + 1]);
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const int length = (uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]);
+        if (marker == 0xE1 && length >= 8 && jpeg.mid(at + 4, 6) == QByteArray("Exif\0\0", 6))
+            return jpeg.mid(at + 10, length - 8);
+        at += 2 + length;
+    }
+    return QByteArray();
+}
+
+// The picture for HDR screens of path's type: AVIF or JPEG XL, or, for a JPEG, the JPEG in
+// `base` (the plain save, metadata and all) with its gain map.
+QString encodeForHdrScreens(const QString &path, const QImage &picture, const PictureSaveOptions &options,
+                            const QByteArray &base, QByteArray &out)
+{
+    try {
+        // The picture as the encoders take it: blue-green-red, 8 or 16 bits.
+        const bool deep = picture.format() == QImage::Format_RGBX64;
+        cv::Mat sdr;
+        if (deep) {
+            const cv::Mat rgbx(picture.height(), picture.width(), CV_16UC4,
+                               const_cast<uchar *>(picture.constBits()), size_t(picture.bytesPerLine()));
+            cv::cvtColor(rgbx, sdr, cv::COLOR_RGBA2BGR);
+        } else {
+            const cv::Mat rgb(picture.height(), picture.width(), CV_8UC3,
+                              const_cast<uchar *>(picture.constBits()), size_t(picture.bytesPerLine()));
+            cv::cvtColor(rgb, sdr, cv::COLOR_RGB2BGR);
+        }
+        const cv::Mat hdr = makeHdrRendition(sdr, options.radiance, options.headroomStops);
+        const PhotoFormat *row = photoFormatOfFile(path);
+        if (!row || !row->forHdrScreens)
+            return encodeGainMapJpeg(base, sdr, hdr, options.headroomStops,
+                                     std::clamp(options.jpegQuality, 1, 100), out);
+        HdrEncodeOptions encode;
+        encode.transfer = options.hlg ? HdrEncodeOptions::Hlg : HdrEncodeOptions::Pq;
+        encode.quality = std::clamp(options.jpegQuality, 1, 100);
+        encode.headroomStops = options.headroomStops;
+        encode.exif = base;
+        return QLatin1String(row->suffix) == QLatin1String("avif") ? encodeHdrAvif(hdr, encode, out)
+                                                                   : encodeHdrJxl(hdr, encode, out);
+    } catch (const cv::Exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Not enough memory for the picture for HDR screens.");
+    }
+}
+
 } // namespace
 
 QString savePicture(const QString &path, const QImage &image, const PictureSaveOptions &options)
@@ -596,8 +664,11 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
     const QByteArray format = imageFormatForFile(path);
     if (image.isNull())
         return QStringLiteral("There is no picture to save.");
-    if (format.isEmpty())
+    const bool hdrScreens = isHdrScreenFormat(path);
+    if (format.isEmpty() && !hdrScreens)
         return QStringLiteral("Unsupported image format");
+    if ((hdrScreens || options.gainMap) && options.radiance.empty())
+        return QStringLiteral("A picture for HDR screens is made from the radiance map, and there is none.");
 
     // 24-bit colour: an alpha channel would only make the file larger. A picture of 16 bits per
     // channel keeps them where the format holds them (PNG, TIFF).
@@ -636,8 +707,33 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
     }
 
     const PhotoFormat *row = photoFormatOfFile(path);
+    const bool forHdrScreens = row && row->forHdrScreens;
+    const bool gainMap = options.gainMap && row && row->takesQuality && !forHdrScreens;
     QByteArray encoded;
-    {
+    if (forHdrScreens) {
+        // The Exif block of the photos, made as for a JPEG (on a stand-in of a few pixels) and
+        // taken out of it again.
+        QByteArray exif;
+        if (!options.photos.isEmpty()) {
+            QImage stand(8, 8, QImage::Format_RGB888);
+            stand.fill(Qt::gray);
+            QByteArray small;
+            QBuffer buffer(&small);
+            buffer.open(QIODevice::WriteOnly);
+            if (QImageWriter(&buffer, "jpeg").write(stand)) {
+                QStringList leftOut;
+                embedPhotoMetadata(small, reference, picture.size(), QByteArray(), options.stampTime,
+                                   &leftOut);
+                reportLeftOut(options, leftOut);
+                exif = jpegExifBlock(small);
+            }
+        }
+        if (options.cancel && options.cancel->load())
+            return SaveCancelled;
+        const QString error = encodeForHdrScreens(path, picture, options, exif, encoded);
+        if (!error.isEmpty())
+            return error;
+    } else {
         CancellableBuffer buffer(&encoded, options.cancel);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
@@ -649,19 +745,23 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
         if (!written)
             return writer.errorString();
     }
-    if (!options.photos.isEmpty() && row && row->carriesMetadata) {
+    if (!forHdrScreens && !options.photos.isEmpty() && row && row->carriesMetadata) {
         QStringList leftOut;
         const QString error =
             embedPhotoMetadata(encoded, reference, picture.size(), icc, options.stampTime, &leftOut);
         // The picture is what was asked for; metadata that cannot go with it stays behind.
         if (!error.isEmpty())
             leftOut << leftOutLine(reference, "its metadata is", error);
-        for (const QString &line : qAsConst(leftOut)) {
-            if (options.leftOut)
-                options.leftOut(line);
-            else
-                qWarning().noquote() << line;
-        }
+        reportLeftOut(options, leftOut);
+    }
+    if (gainMap) {
+        if (options.cancel && options.cancel->load())
+            return SaveCancelled;
+        QByteArray withGainMap;
+        const QString error = encodeForHdrScreens(path, picture, options, encoded, withGainMap);
+        if (!error.isEmpty())
+            return error;
+        encoded = withGainMap;
     }
     if (options.cancel && options.cancel->load())
         return SaveCancelled;

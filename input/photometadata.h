@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <opencv2/core.hpp>
+
 #include <atomic>
 #include <functional>
 
@@ -57,17 +59,27 @@ struct PictureSaveOptions
     // Set from another thread to stop the save: the encoding stops at its next write, nothing is
     // written to the target, and savePicture returns SaveCancelled.
     const std::atomic<bool> *cancel = nullptr;
+
+    // Pictures for HDR screens (AVIF, JPEG XL, and a JPEG when gainMap is set) are the picture with
+    // the highlights above its white restored from the radiance map it was tone-mapped from
+    // (CV_32FC3 BGR, linear; shared, not copied), up to headroomStops above that white.
+    cv::Mat radiance;
+    double headroomStops = 3.0;
+    bool gainMap = false;
+    // The HLG transfer in place of PQ, for AVIF and JPEG XL.
+    bool hlg = false;
 };
 
 // What savePicture returns when options.cancel stopped it.
 extern const QString SaveCancelled;
 
-// Writes a finished picture in the type its suffix names (PNG, JPEG, BMP, ...): 24-bit colour
+// Writes a finished picture in the type its suffix names (PNG, JPEG, BMP, AVIF, JPEG XL): 24-bit colour
 // without alpha (48-bit for a picture of 16 bits per channel in PNG or TIFF); JPEG at the given quality; with
 // the metadata and colour profile of the photos (one profile shared by all is carried; photos with different
 // profiles give a picture converted to sRGB and tagged so). Metadata that is damaged or cannot be written
 // never stops the picture: it is left out and told to options.leftOut. Atomic: the target is replaced only
-// by a complete file. Empty on success, else the reason. Runs on any thread.
+// by a complete file. A picture for HDR screens (see PictureSaveOptions::radiance) without its
+// radiance map is refused. Empty on success, else the reason. Runs on any thread.
 QString savePicture(const QString &path, const QImage &image, const PictureSaveOptions &options);
 
 #endif // PHOTOMETADATA_H
