@@ -757,7 +757,7 @@ void TestBatch::failuresAndUsage_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("format") << QStringList{"--format", "gif"} << false << 2
-                            << "--format takes jpg, png or bmp";
+                            << "--format takes jpg, png, bmp, avif or jxl";
     QTest::newRow("jobs") << QStringList{"--jobs", "0"} << false << 2 << "--jobs takes auto or a number";
     QTest::newRow("group") << QStringList{"--group", "1"} << false << 2 << "--group takes auto or a number";
     QTest::newRow("group of two") << QStringList{"--group", "2"} << false << 2

@@ -1,4 +1,7 @@
 #include "exposurefixtures.h"
+#include "gainmapjpeg.h"
+#include "hdrencoding.h"
+#include "hdrrendition.h"
 #include "imageconversion.h"
 #include "imagereading.h"
 #include "iqadjustingparams.h"
@@ -269,6 +272,8 @@ private slots:
     void adjustRefusesWrongUsage_data();
     void adjustRefusesWrongUsage();
     void picturesCarryMetadataAndQuality();
+    void picturesForHdrScreens_data();
+    void picturesForHdrScreens();
     void picturesPassExifValidation();
 
 private:
@@ -576,6 +581,16 @@ void TestCli::mergeFailures_data()
         << QStringList{"--tm-strength of local takes a number from 0 to 1, not \"1.5\""};
     QTest::newRow("--dng-depth 8") << QStringList{"--dng", "light.dng", "--dng-depth", "8"} + ghost << 2
                                    << QStringList{"--dng-depth takes 16 or 32, with --dng, not \"8\""};
+    // Pictures for HDR screens: the options fit the output's type.
+    QTest::newRow("--gain-map with a PNG") << QStringList{"-o", "out.png", "--gain-map"} + ghost << 2
+                                           << QStringList{"--gain-map is for a .jpg output"};
+    QTest::newRow("--hlg with a JPEG") << QStringList{"-o", "out.jpg", "--gain-map", "--hlg"} + ghost << 2
+                                       << QStringList{"--hlg is for an .avif or .jxl output"};
+    QTest::newRow("--headroom beyond PQ") << QStringList{"-o", "out.avif", "--headroom", "7"} + ghost << 2
+                                          << QStringList{"--headroom takes stops from 0 to 5.6, not \"7\""};
+    QTest::newRow("--headroom of an SDR picture")
+        << QStringList{"-o", "out.jpg", "--headroom", "2"} + ghost << 2
+        << QStringList{"--headroom is for pictures for HDR screens"};
 }
 
 void TestCli::mergeFailures()
@@ -1304,6 +1319,12 @@ void TestCli::adjustRefusesWrongUsage_data()
         << "adjust: cannot write missing/out.png: No such file or directory";
     QTest::newRow("--max-megapixels 0") << QStringList{"--max-megapixels", "0", "IN", "out.png"} << 2
                                         << "--max-megapixels takes a number above 0";
+    // A picture holds no light above its white: an output for HDR screens needs the map.
+    QTest::newRow("AVIF without the map") << QStringList{"IN", "out.avif"} << 2 << "give it with --radiance";
+    QTest::newRow("gain map without the map")
+        << QStringList{"--gain-map", "IN", "out.jpg"} << 2 << "give it with --radiance";
+    QTest::newRow("map that is no map")
+        << QStringList{"--radiance", "IN", "IN", "out.jxl"} << 3 << "not a radiance map";
 }
 
 void TestCli::adjustRefusesWrongUsage()
@@ -1397,6 +1418,145 @@ void TestCli::picturesPassExifValidation()
             report.contains(QRegularExpression("^Validate\\s*: OK$", QRegularExpression::MultilineOption)),
             qPrintable(picture + ":\n" + report));
     }
+}
+
+// Pictures for HDR screens from merge, and from adjust given the map: read back with their own
+// decoders, their light is the HDR rendition of the picture and its map (what the SDR picture of the
+// same merge and the saved map give), their SDR picture is the plain one, and they carry the photos'
+// Exif data.
+void TestCli::picturesForHdrScreens_data()
+{
+    QTest::addColumn<QString>("command"); // merge, or adjust (of the plain picture, with the map)
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("transfer"); // CICP; 0 for the gain map
+
+    QTest::newRow("gain-map JPEG") << "merge"
+                                   << "hdr.jpg" << QStringList{"--gain-map"} << 0;
+    QTest::newRow("gain-map JPEG, 2 stops") << "merge"
+                                            << "hdr.jpg" << QStringList{"--gain-map", "--headroom", "2"} << 0;
+    QTest::newRow("AVIF, PQ") << "merge"
+                              << "hdr.avif" << QStringList() << 16;
+    QTest::newRow("AVIF, HLG") << "merge"
+                               << "hdr.avif" << QStringList{"--hlg"} << 18;
+    QTest::newRow("JPEG XL, PQ") << "merge"
+                                 << "hdr.jxl" << QStringList() << 16;
+    QTest::newRow("AVIF by adjust") << "adjust"
+                                    << "hdr.avif" << QStringList() << 16;
+    QTest::newRow("gain map by adjust") << "adjust"
+                                        << "hdr.jpg" << QStringList{"--gain-map"} << 0;
+}
+
+void TestCli::picturesForHdrScreens()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, output);
+    QFETCH(QStringList, options);
+    QFETCH(int, transfer);
+
+    // The room: a lamp far brighter than the picture's white.
+    const QStringList room = bracketFiles(m_testData, "room");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The plain picture, losslessly, and the map.
+    const Run plain = runTool(
+        QStringList{"merge", "--quiet", "-o", "plain.png", "--radiance", "map.exr"} + room, dir.path());
+    QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
+    const Run run = command == "merge"
+                        ? runTool(QStringList{"merge", "--quiet", "-o", output} + options + room, dir.path())
+                        : runTool(QStringList{"adjust", "--radiance", "map.exr"} + options +
+                                      QStringList{"plain.png", output},
+                                  dir.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QFile file(dir.filePath(output));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    const int at = options.indexOf("--headroom");
+    const double headroom = at >= 0 ? options.at(at + 1).toDouble() : DefaultHdrHeadroomStops;
+
+    const cv::Mat map = cv::imread(dir.filePath("map.exr").toStdString(), cv::IMREAD_UNCHANGED);
+    QCOMPARE(map.type(), CV_32FC3);
+    cv::Mat sdr = cv::imread(dir.filePath("plain.png").toStdString(), cv::IMREAD_COLOR);
+    cv::Mat shown;
+    QByteArray exif;
+    if (transfer == 0) {
+        GainMapJpeg parts;
+        QCOMPARE(decodeGainMapJpeg(bytes, parts), QString());
+        QCOMPARE(parts.version, QString("1.0"));
+        QVERIFY(parts.hasIsoMetadata);
+        QVERIFY(std::abs(parts.metadata.hdrCapacityMax - headroom) < 1e-6);
+        sdr = cv::imdecode(cv::Mat(1, int(parts.primary.size()), CV_8U, parts.primary.data()),
+                           cv::IMREAD_COLOR);
+        const cv::Mat gain = cv::imdecode(cv::Mat(1, int(parts.gainMap.size()), CV_8U, parts.gainMap.data()),
+                                          cv::IMREAD_UNCHANGED);
+        QVERIFY(!sdr.empty() && !gain.empty());
+        // merge's primary is the plain JPEG of the merge, byte for byte from its first table on.
+        if (command == "merge") {
+            const Run jpeg = runTool(QStringList{"merge", "--quiet", "-o", "plain.jpg"} + room, dir.path());
+            QVERIFY2(jpeg.exitCode == 0, qPrintable(jpeg.err));
+            QFile plainFile(dir.filePath("plain.jpg"));
+            QVERIFY(plainFile.open(QIODevice::ReadOnly));
+            const QByteArray plainJpeg = plainFile.readAll();
+            const QByteArray tables("\xff\xdb", 2);
+            QVERIFY(plainJpeg.indexOf(tables) > 0);
+            QCOMPARE(parts.primary.mid(parts.primary.indexOf(tables)),
+                     plainJpeg.mid(plainJpeg.indexOf(tables)));
+        }
+        shown = applyGainMap(sdr, gain, parts.metadata, headroom);
+        exif = parts.primary;
+    } else {
+        HdrDecoded decoded;
+        const QString error =
+            output.endsWith(".avif") ? decodeHdrAvif(bytes, decoded) : decodeHdrJxl(bytes, decoded);
+        QCOMPARE(error, QString());
+        QCOMPARE(decoded.colorPrimaries, 9);
+        QCOMPARE(decoded.transfer, transfer);
+        if (output.endsWith(".avif")) {
+            QCOMPARE(decoded.matrix, 9);
+            QVERIFY2(decoded.maxCll > 203 && decoded.maxCll <= int(std::ceil(203 * std::exp2(headroom))),
+                     qPrintable(QString::number(decoded.maxCll)));
+            QVERIFY2(decoded.maxFall > 0 && decoded.maxFall <= decoded.maxCll,
+                     qPrintable(QString::number(decoded.maxFall)));
+        }
+        shown = decoded.hdrLinear;
+        exif = decoded.exif;
+        if (command == "adjust") {
+            // adjust's SDR picture: the plain one with adjust's look, as a PNG of it shows.
+            const Run again = runTool({"adjust", "plain.png", "adjusted.png"}, dir.path());
+            QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+            sdr = cv::imread(dir.filePath("adjusted.png").toStdString(), cv::IMREAD_COLOR);
+        }
+    }
+    const cv::Mat expected = makeHdrRendition(sdr, map, headroom);
+    QCOMPARE(shown.size(), expected.size());
+    std::vector<float> errors;
+    float brightest = 0.0f;
+    for (int y = 0; y < shown.rows; ++y)
+        for (int x = 0; x < shown.cols; ++x) {
+            const cv::Vec3f a = shown.at<cv::Vec3f>(y, x), b = expected.at<cv::Vec3f>(y, x);
+            const float la = 0.0722f * a[0] + 0.7152f * a[1] + 0.2126f * a[2];
+            const float lb = 0.0722f * b[0] + 0.7152f * b[1] + 0.2126f * b[2];
+            brightest = std::max(brightest, la);
+            if (lb > 0.05f)
+                errors.push_back(std::abs(la - lb) / lb);
+        }
+    QVERIFY(!errors.empty());
+    // No cast: each channel's mean over the picture is the rendition's (where every transfer reaches:
+    // HLG's display peaks at 1000 cd/m², about 4.9 times the white).
+    cv::Mat within;
+    cv::inRange(expected, cv::Scalar::all(0.0), cv::Scalar::all(4.5), within);
+    const cv::Scalar shownMean = cv::mean(shown, within), expectedMean = cv::mean(expected, within);
+    for (int c = 0; c < 3; ++c)
+        QVERIFY2(
+            std::abs(shownMean[c] / expectedMean[c] - 1.0) < 0.02,
+            qPrintable(QString("channel %1: %2 against %3").arg(c).arg(shownMean[c]).arg(expectedMean[c])));
+    std::nth_element(errors.begin(), errors.begin() + std::ptrdiff_t(errors.size() / 2), errors.end());
+    const float medianError = errors[errors.size() / 2];
+    QVERIFY2(medianError <= 0.02f, qPrintable(QString::number(medianError)));
+    // The lamp is brighter than the SDR white: the highlights are there.
+    QVERIFY2(brightest > 2.0f, qPrintable(QString::number(brightest)));
+    // The middle photo's camera, through the Exif data.
+    QVERIFY2(exif.contains("Canon"), exif.left(64).toHex().constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -7,6 +7,7 @@
 #include "iqadjustingparams.h"
 #include "iqadjustingprocessor.h"
 #include "lookpreset.h"
+#include "photoformats.h"
 #include "photometadata.h"
 
 #include <QCommandLineParser>
@@ -42,10 +43,16 @@ int runAdjust(const QStringList &arguments)
         tr("Starts from a look the program saved under NAME (or from a preset FILE); the look options "
            "given change it further. The preset's tone mapping is not used: the input is a picture."),
         "NAME|FILE");
-    parser.addOptions({helpOption, megapixelsOption, presetOption});
+    const QCommandLineOption radianceOption(
+        "radiance",
+        tr("The radiance map the input was tone-mapped from (merge --radiance): needed for an output for HDR "
+           "screens (.avif, .jxl, --gain-map), whose highlights come from it."),
+        "MAP.hdr|MAP.exr");
+    parser.addOptions({helpOption, megapixelsOption, presetOption, radianceOption});
     const LookOptions lookOptions = addLookOptions(parser);
     parser.addPositionalArgument("adjust", tr("The command."), "adjust");
     const PictureOptions pictureOptions = addPictureOptions(parser);
+    const HdrOptions hdrOptions = addHdrOptions(parser);
     parser.addPositionalArgument("input", tr("The picture to adjust."), "INPUT");
     parser.addPositionalArgument("output", tr("The file to write."), "OUTPUT");
 
@@ -65,9 +72,18 @@ int runAdjust(const QStringList &arguments)
     const QString pictureProblem = readPictureOptions(parser, pictureOptions, {input}, save);
     if (!pictureProblem.isEmpty())
         return usageError("adjust", parser, pictureProblem);
-    if (imageFormatForFile(output).isEmpty())
+    if (imageFormatForFile(output).isEmpty() && !isHdrScreenFormat(output))
         return usageError("adjust", parser,
                           tr("cannot tell a picture format that can be written from \"%1\"").arg(output));
+    const QString hdrProblem = readHdrOptions(parser, hdrOptions, output, save);
+    if (!hdrProblem.isEmpty())
+        return usageError("adjust", parser, hdrProblem);
+    const QString radiancePath = parser.value(radianceOption);
+    if (wantsHdrPicture(save, output) && radiancePath.isEmpty())
+        return usageError("adjust", parser,
+                          tr("%1 is a picture for HDR screens, whose highlights come from the radiance map: "
+                             "give it with --radiance")
+                              .arg(output));
     if (isSameFile(input, output))
         return usageError("adjust", parser,
                           tr("the output %1 is the input: give another name to keep the input").arg(output));
@@ -103,6 +119,14 @@ int runAdjust(const QStringList &arguments)
     if (!problem.isEmpty()) {
         printError(tr("adjust: cannot write %1: %2").arg(output, problem));
         return CliFailed;
+    }
+
+    if (!radiancePath.isEmpty() && wantsHdrPicture(save, output)) {
+        save.radiance = readRadianceMapFile(radiancePath);
+        if (save.radiance.empty()) {
+            printError(tr("adjust: cannot read %1: not a radiance map").arg(radiancePath));
+            return CliReadFailed;
+        }
     }
 
     QString readError;

@@ -10,6 +10,7 @@
 #include "memoryestimate.h"
 #include "photoexposure.h"
 #include "photoformats.h"
+#include "photometadata.h"
 #include "rawdevelop.h"
 
 #include <QCommandLineParser>
@@ -258,6 +259,7 @@ int runBatch(const QStringList &arguments)
     // handed over as given.
     const ToneMapOptions toneMapOptions = addToneMapOptions(parser);
     const LookOptions lookOptions = addLookOptions(parser);
+    const HdrOptions hdrOptions = addHdrOptions(parser);
     parser.addPositionalArgument("batch", tr("The command."), "batch");
     parser.addPositionalArgument("inputs", tr("Photos and folders of photos."), "INPUT...");
 
@@ -300,6 +302,10 @@ int runBatch(const QStringList &arguments)
         return usageError("batch", parser, problem);
     if (depth == 16 && !writesDepth("picture." + format, 16))
         return usageError("batch", parser, tr("--depth 16 needs --format png"));
+    PictureSaveOptions checkedSave;
+    problem = readHdrOptions(parser, hdrOptions, "picture." + format, checkedSave);
+    if (!problem.isEmpty())
+        return usageError("batch", parser, problem);
     AlignMode align = AlignMode::Auto;
     problem = readAlign(parser, alignmentOption, &align);
     if (!problem.isEmpty())
@@ -384,7 +390,8 @@ int runBatch(const QStringList &arguments)
     // A number given is a most: no more brackets at once than the memory holds, as with auto.
     jobs = automaticJobs(jobs == 0 ? usableCores() : jobs, availableMemory(), largestEstimate(todo));
 
-    const int code = runBrackets(todo, plan.size() - todo.size(), jobs, mergeOptions, look);
+    const int code = runBrackets(todo, plan.size() - todo.size(), jobs, mergeOptions, look,
+                                 givenHdrArguments(parser, hdrOptions));
     if (!unnamed.isEmpty()) {
         printError(tr("batch: %1 photos not read: their names are not valid in the system's encoding")
                        .arg(unnamed.size()));

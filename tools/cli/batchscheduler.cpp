@@ -2,6 +2,7 @@
 
 #include "batchrecord.h"
 #include "clicommon.h"
+#include "photoformats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,10 +64,10 @@ class Scheduler
 {
 public:
     Scheduler(QVector<BatchBracket> brackets, int done, int jobs, QStringList mergeOptions,
-              QStringList lookOptions)
+              QStringList lookOptions, QStringList hdrOptions)
         : m_queue(std::move(brackets)), m_total(m_queue.size() + done), m_done(done), m_jobs(jobs),
           m_mergeOptions(std::move(mergeOptions)), m_lookOptions(std::move(lookOptions)),
-          m_terminal(isatty(fileno(stderr)) != 0)
+          m_hdrOptions(std::move(hdrOptions)), m_terminal(isatty(fileno(stderr)) != 0)
     {
     }
 
@@ -114,6 +115,7 @@ private:
         QString merged;  // the picture merge writes in the folder
         QString picture; // the finished picture in the folder
         QString radiance;
+        QString mapForLook; // the map adjust takes the highlights of a picture for HDR screens from
         std::unique_ptr<QProcess> process;
         bool adjusting = false;
         QElapsedTimer clock;
@@ -146,6 +148,16 @@ private:
         if (!bracket.radiance.isEmpty()) {
             job->radiance = folder.filePath(QFileInfo(bracket.radiance).fileName());
             arguments << "--radiance" << job->radiance;
+        }
+        const bool hdrPicture = isHdrScreenFormat(job->picture) || m_hdrOptions.contains("--gain-map");
+        if (m_lookOptions.isEmpty()) {
+            arguments << m_hdrOptions;
+        } else if (hdrPicture) {
+            job->mapForLook = job->radiance;
+            if (job->mapForLook.isEmpty()) {
+                job->mapForLook = folder.filePath("merged.hdr");
+                arguments << "--radiance" << job->mapForLook;
+            }
         }
         arguments << m_mergeOptions;
         for (const QString &photo : bracket.photos)
@@ -190,7 +202,11 @@ private:
         }
         if (!job->adjusting && job->merged != job->picture) {
             job->adjusting = true;
-            launch(job, QStringList{"adjust"} << m_lookOptions << job->merged << job->picture);
+            QStringList adjust{"adjust"};
+            adjust << m_lookOptions;
+            if (!job->mapForLook.isEmpty())
+                adjust << m_hdrOptions << "--radiance" << job->mapForLook;
+            launch(job, adjust << job->merged << job->picture);
             return;
         }
         // The radiance map first: a picture in place then always has its map.
@@ -316,6 +332,7 @@ private:
     const int m_jobs;
     const QStringList m_mergeOptions;
     const QStringList m_lookOptions;
+    const QStringList m_hdrOptions;
     const bool m_terminal;
     bool m_stopping = false;
     QStringList m_failures;
@@ -326,9 +343,10 @@ private:
 } // namespace
 
 int runBrackets(const QVector<BatchBracket> &brackets, int alreadyDone, int jobs,
-                const QStringList &mergeOptions, const QStringList &lookArguments)
+                const QStringList &mergeOptions, const QStringList &lookArguments,
+                const QStringList &hdrArguments)
 {
-    Scheduler scheduler(brackets, alreadyDone, jobs, mergeOptions, lookArguments);
+    Scheduler scheduler(brackets, alreadyDone, jobs, mergeOptions, lookArguments, hdrArguments);
     return scheduler.run();
 }
 

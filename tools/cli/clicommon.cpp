@@ -2,6 +2,8 @@
 
 #include "commandoptions.h"
 
+#include "hdrrendition.h"
+#include "photoformats.h"
 #include "photometadata.h"
 
 #include <QCommandLineParser>
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QVector>
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <cerrno>
 #include <cmath>
@@ -194,4 +198,77 @@ QString readPictureOptions(const QCommandLineParser &parser, const PictureOption
     save.photos = parser.isSet(options.stripMetadata) ? QStringList() : photos;
     save.stampTime = false;
     return QString();
+}
+
+HdrOptions addHdrOptions(QCommandLineParser &parser)
+{
+    const auto text = [](const char *source) { return QCoreApplication::translate("main", source); };
+    HdrOptions options{
+        QCommandLineOption("gain-map", text("Write a .jpg output as a JPEG with a gain map (Ultra HDR): the "
+                                            "picture for every screen, its highlights for HDR screens.")),
+        QCommandLineOption("headroom",
+                           text("Pictures for HDR screens (.avif, .jxl, --gain-map): how far, in stops above "
+                                "the picture's white at 203 cd/m2, restored highlights may reach, 0 to 5.6 "
+                                "(default 3: about 1,600 cd/m2)."),
+                           "STOPS", "3"),
+        QCommandLineOption("hlg",
+                           text("Write .avif and .jxl outputs with the HLG transfer in place of PQ."))};
+    parser.addOption(options.gainMap);
+    parser.addOption(options.headroom);
+    parser.addOption(options.hlg);
+    return options;
+}
+
+QString readHdrOptions(const QCommandLineParser &parser, const HdrOptions &options, const QString &output,
+                       PictureSaveOptions &save)
+{
+    const auto text = [](const char *source) { return QCoreApplication::translate("main", source); };
+    const PhotoFormat *format = photoFormatOfFile(output);
+    const bool hdrType = format && format->forHdrScreens;
+    if (parser.isSet(options.gainMap) && !(format && format->takesQuality && !hdrType))
+        return text("--gain-map is for a .jpg output");
+    if (parser.isSet(options.hlg) && !hdrType)
+        return text("--hlg is for an .avif or .jxl output");
+    bool ok = false;
+    const double headroom = parser.value(options.headroom).toDouble(&ok);
+    if (!ok || !std::isfinite(headroom) || headroom < 0.0 || headroom > MaxHdrHeadroomStops)
+        return text("--headroom takes stops from 0 to 5.6, not \"%1\"").arg(parser.value(options.headroom));
+    if (parser.isSet(options.headroom) && !hdrType && !parser.isSet(options.gainMap))
+        return text("--headroom is for pictures for HDR screens: .avif, .jxl or --gain-map");
+    save.headroomStops = headroom;
+    save.gainMap = parser.isSet(options.gainMap);
+    save.hlg = parser.isSet(options.hlg);
+    return QString();
+}
+
+bool wantsHdrPicture(const PictureSaveOptions &save, const QString &output)
+{
+    return save.gainMap || isHdrScreenFormat(output);
+}
+
+QStringList givenHdrArguments(const QCommandLineParser &parser, const HdrOptions &options)
+{
+    QStringList arguments;
+    if (parser.isSet(options.gainMap))
+        arguments << "--gain-map";
+    if (parser.isSet(options.headroom))
+        arguments << "--headroom" << parser.value(options.headroom);
+    if (parser.isSet(options.hlg))
+        arguments << "--hlg";
+    return arguments;
+}
+
+cv::Mat readRadianceMapFile(const QString &path)
+{
+    // The library reads OpenEXR only when asked to; the map is our own kind of file.
+    qputenv("OPENCV_IO_ENABLE_OPENEXR", "1");
+    cv::Mat map;
+    try {
+        map = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_ANYDEPTH | cv::IMREAD_COLOR);
+    } catch (const std::exception &) {
+        map.release();
+    }
+    if (map.type() != CV_32FC3)
+        map.release();
+    return map;
 }

@@ -7,6 +7,8 @@
 
 #include <QCommandLineOption>
 
+#include <opencv2/core.hpp>
+
 class QCommandLineParser;
 struct PictureSaveOptions;
 
@@ -67,5 +69,26 @@ PictureOptions addPictureOptions(QCommandLineParser &parser);
 // give the same file. Empty, or what is wrong with the options.
 QString readPictureOptions(const QCommandLineParser &parser, const PictureOptions &options,
                            const QStringList &photos, PictureSaveOptions &save);
+
+// A radiance map that merge --radiance wrote (.hdr or .exr): CV_32FC3; empty when it cannot be read.
+cv::Mat readRadianceMapFile(const QString &path);
+
+// --gain-map, --headroom and --hlg: pictures for HDR screens. An .avif or .jxl output is one by its
+// nature; --gain-map makes a .jpg one.
+struct HdrOptions
+{
+    QCommandLineOption gainMap;
+    QCommandLineOption headroom;
+    QCommandLineOption hlg;
+};
+HdrOptions addHdrOptions(QCommandLineParser &parser);
+// Checks the options against the output's type (the suffix of output, a path or "picture.FORMAT")
+// and fills save's headroom, gainMap and hlg. Empty, or what is wrong.
+QString readHdrOptions(const QCommandLineParser &parser, const HdrOptions &options, const QString &output,
+                       PictureSaveOptions &save);
+// True when the output, with the options, is a picture for HDR screens (it needs the radiance map).
+bool wantsHdrPicture(const PictureSaveOptions &save, const QString &output);
+// The options given, as given, for a child merge.
+QStringList givenHdrArguments(const QCommandLineParser &parser, const HdrOptions &options);
 
 #endif // CLICOMMON_H

@@ -247,6 +247,7 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
                        timesOption, exposureListOption, bitsOption, deghostOption, alignmentOption});
     const ToneMapOptions toneMapOptions = addToneMapOptions(parser);
     const PictureOptions pictureOptions = addPictureOptions(parser);
+    const HdrOptions hdrOptions = addHdrOptions(parser);
     parser.addPositionalArgument("merge", tr("The command."), "merge");
     parser.addPositionalArgument("photos", tr("Three or more photos of one scene, all of one size."),
                                  "PHOTO PHOTO PHOTO...");
@@ -278,10 +279,13 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
 
     options.output = parser.value(outputOption);
     options.format = imageFormatForFile(options.output);
-    if (options.format.isEmpty())
+    if (options.format.isEmpty() && !isHdrScreenFormat(options.output))
         return usageError(
             "merge", parser,
             tr("cannot tell a picture format that can be written from \"%1\"").arg(options.output));
+    const QString hdrProblem = readHdrOptions(parser, hdrOptions, options.output, options.save);
+    if (!hdrProblem.isEmpty())
+        return usageError("merge", parser, hdrProblem);
 
     if (parser.isSet(radianceOption)) {
         options.radiance = parser.value(radianceOption);
@@ -513,7 +517,11 @@ int writeResults(const MergeOptions &options, const QImage &picture, const IQHDR
     if (!options.quiet)
         printError(tr("Writing %1").arg(options.output));
     // 24-bit, the JPEG quality asked for, the reference photo's metadata; atomic.
-    QString message = savePicture(options.output, picture, options.save);
+    // A picture for HDR screens takes its highlights from the map, shared, not copied.
+    PictureSaveOptions save = options.save;
+    if (wantsHdrPicture(save, options.output))
+        save.radiance = hdr;
+    QString message = savePicture(options.output, picture, save);
     if (!message.isEmpty()) {
         printError(tr("merge: cannot write %1: %2").arg(options.output, message));
         return CliFailed;

@@ -39,6 +39,7 @@ int runToneMap(const QStringList &arguments)
     const QCommandLineOption qualityOption("quality", tr("JPEG quality, 1 to 100 (default 95)."), "N");
     parser.addOptions({helpOption, bitsOption, qualityOption});
     const ToneMapOptions toneMapOptions = addToneMapOptions(parser);
+    const HdrOptions hdrOptions = addHdrOptions(parser);
     parser.addPositionalArgument("tonemap", tr("The command."), "tonemap");
     parser.addPositionalArgument("input", tr("The radiance map."), "INPUT.hdr|INPUT.exr");
     parser.addPositionalArgument("output", tr("The picture to write."), "OUTPUT");
@@ -55,7 +56,7 @@ int runToneMap(const QStringList &arguments)
     const QString suffix = QFileInfo(input).suffix().toLower();
     if (suffix != "hdr" && suffix != "exr")
         return usageError("tonemap", parser, tr("the map is read from .hdr or .exr, not \"%1\"").arg(input));
-    if (imageFormatForFile(output).isEmpty())
+    if (imageFormatForFile(output).isEmpty() && !isHdrScreenFormat(output))
         return usageError("tonemap", parser,
                           tr("cannot tell a picture format that can be written from \"%1\"").arg(output));
     if (isSameFile(input, output))
@@ -69,7 +70,10 @@ int runToneMap(const QStringList &arguments)
             return usageError("tonemap", parser, problem);
     }
     int depth = 8;
-    QString problem = readDepth(parser, bitsOption, &depth);
+    QString problem = readHdrOptions(parser, hdrOptions, output, save);
+    if (!problem.isEmpty())
+        return usageError("tonemap", parser, problem);
+    problem = readDepth(parser, bitsOption, &depth);
     if (!problem.isEmpty())
         return usageError("tonemap", parser, problem);
     if (depth == 16 && !writesDepth(output, 16))
@@ -96,15 +100,8 @@ int runToneMap(const QStringList &arguments)
         return CliFailed;
     }
 
-    // The library reads OpenEXR only when asked to; the map is our own kind of file.
-    qputenv("OPENCV_IO_ENABLE_OPENEXR", "1");
-    cv::Mat map;
-    try {
-        map = cv::imread(QFile::encodeName(input).toStdString(), cv::IMREAD_ANYDEPTH | cv::IMREAD_COLOR);
-    } catch (const std::exception &) {
-        map.release();
-    }
-    if (map.empty() || map.type() != CV_32FC3) {
+    const cv::Mat map = readRadianceMapFile(input);
+    if (map.empty()) {
         printError(tr("tonemap: cannot read %1: not a radiance map").arg(input));
         return CliReadFailed;
     }
@@ -127,6 +124,8 @@ int runToneMap(const QStringList &arguments)
     } else {
         image = matToQImage(picture);
     }
+    if (wantsHdrPicture(save, output))
+        save.radiance = map;
     const QString writeError = savePicture(output, image, save);
     if (!writeError.isEmpty()) {
         printError(tr("tonemap: cannot write %1: %2").arg(output, writeError));
