@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 
 const char *const SaveFileFilters = "PNG image (*.png);;JPEG Image (*.jpeg *.jpg);;Windows BMP image (*.bmp)";
+const char *const GainMapJpegFilter = "HDR JPEG (gain map) (*.jpg *.jpeg)";
+const char *const HdrSaveFileFilters =
+    "HDR JPEG (gain map) (*.jpg *.jpeg);;AVIF (HDR) (*.avif);;JPEG XL (HDR) (*.jxl)";
 
 int getOpenFiles(QWidget *parent, QStringList &files, const QString &folder, QFileDialog::FileMode mode)
 {
@@ -49,7 +52,7 @@ QString suffixOfFilter(const QString &filter)
 } // namespace
 
 int getSaveFile(QWidget *parent, QString &path, const QString &folder, const QString &filterChoice,
-                const QString &proposedName, const QStringList &extraFilters)
+                const QString &proposedName, const QStringList &extraFilters, QString *chosenFilter)
 {
     QStringList filters = QString::fromLatin1(SaveFileFilters).split(QStringLiteral(";;"));
     filters += extraFilters;
@@ -92,6 +95,8 @@ int getSaveFile(QWidget *parent, QString &path, const QString &folder, const QSt
         const QStringList files = dialog.selectedFiles();
         if (!files.isEmpty())
             path = files.first();
+        if (chosenFilter)
+            *chosenFilter = chosen;
     }
     return result;
 }

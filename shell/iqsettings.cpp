@@ -1,5 +1,7 @@
 #include "iqsettings.h"
 
+#include "hdrrendition.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QSettings>
@@ -12,6 +14,7 @@ const QString LastOpenTileDirKey = QStringLiteral("/app/lastOpenTileDir");
 const QString LastSaveDirKey = QStringLiteral("/app/lastSaveDir");
 const QString MaxMegapixelsKey = QStringLiteral("/app/maxMegapixels");
 const QString JpegQualityKey = QStringLiteral("/app/jpegQuality");
+const QString HdrHeadroomKey = QStringLiteral("/app/hdrHeadroom");
 constexpr int DefaultJpegQuality = 95;
 const QString RemoveGhostsKey = QStringLiteral("/app/removeGhosts");
 } // namespace
@@ -130,5 +133,20 @@ int IQSettings::jpegQuality() const
 void IQSettings::setJpegQuality(int quality)
 {
     m_settings->setValue(JpegQualityKey, quality);
+    store();
+}
+
+double IQSettings::hdrHeadroom() const
+{
+    bool ok = false;
+    const double stops = m_settings->value(HdrHeadroomKey).toDouble(&ok);
+    return ok && std::isfinite(stops) && stops >= 0.0 && stops <= MaxHdrHeadroomStops
+               ? stops
+               : DefaultHdrHeadroomStops;
+}
+
+void IQSettings::setHdrHeadroom(double stops)
+{
+    m_settings->setValue(HdrHeadroomKey, stops);
     store();
 }

@@ -20,6 +20,10 @@ public:
     // JPEG quality of saved pictures, 1..100; 95 when unset or out of range.
     int jpegQuality() const;
     void setJpegQuality(int quality);
+    // How far, in stops above the picture's white, the highlights of a picture for HDR screens may
+    // reach: "/app/hdrHeadroom", 0..5.6; 3 when unset or out of range.
+    double hdrHeadroom() const;
+    void setHdrHeadroom(double stops);
 
     QString fileName() const;
 

@@ -9,6 +9,7 @@
 #include "iqsettings.h"
 #include "iqwaitingdialog.h"
 #include "lookpreset.h"
+#include "photoformats.h"
 #include "photometadata.h"
 #include "qcontinuesslider.h"
 #include "qopenglimagewindow.h"
@@ -714,8 +715,16 @@ int IQAdjustingFrame::saveImage()
     QString path;
     // Not translated, as the picture types' names beside it.
     const QString lightFilter = QStringLiteral("Linear DNG, the merged light (*.dng)");
-    const QStringList extra = m_lightWriter ? QStringList{lightFilter} : QStringList();
-    if (getSaveFile(this, path, settings->lastSaveDir(), QString(), proposedFileName(), extra) != 1)
+    QStringList extra;
+    // The pictures for HDR screens take their highlights from the radiance map of this picture.
+    const cv::Mat map = m_toneRunner.map();
+    if (!map.empty())
+        extra << QString::fromLatin1(HdrSaveFileFilters).split(QStringLiteral(";;"));
+    if (m_lightWriter)
+        extra << lightFilter;
+    QString chosenFilter;
+    if (getSaveFile(this, path, settings->lastSaveDir(), QString(), proposedFileName(), extra,
+                    &chosenFilter) != 1)
         return 0;
     if (!confirmReplacingPhoto(path))
         return 0;
@@ -726,6 +735,11 @@ int IQAdjustingFrame::saveImage()
     PictureSaveOptions options;
     options.jpegQuality = settings->jpegQuality();
     options.photos = m_sourcePhotos;
+    options.gainMap = chosenFilter == QLatin1String(GainMapJpegFilter);
+    if (!map.empty() && (options.gainMap || isHdrScreenFormat(path))) {
+        options.radiance = map;
+        options.headroomStops = settings->hdrHeadroom();
+    }
 
     // Encoding a large picture takes seconds: it runs on a thread of its own while the waiting
     // dialog keeps the window painted and closed to input. The write is atomic (a temporary

@@ -36,6 +36,8 @@ public:
     // source is dropped.
     void setSource(const ToneMapSource &source);
     bool hasMap() const { return !m_source.hdr.empty(); }
+    // The radiance map (shared), for the pictures for HDR screens; empty without one.
+    const cv::Mat &map() const { return m_source.hdr; }
     bool hasFrames() const { return !m_source.frames.empty(); }
 
     // The whole picture at the largest size that fits screenPixels, delivered by previewReady.
