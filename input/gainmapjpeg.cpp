@@ -523,11 +523,6 @@ QString encodeGainMapJpeg(const QByteArray &primaryJpeg, const cv::Mat &sdr, con
             }
         }
     });
-    // Half the size each way: on a 24 MP picture (a ramp with noise and a bright spot, quality 95)
-    // the map takes 0.32 MB instead of 2.4 MB and the encoding 1.0 s instead of 1.6 s, while the
-    // median error of the reconstructed luminance goes from 0.83 % to 0.85 %; what is lost is a
-    // pixel or two of sharpness at the edges of highlights.
-    cv::resize(gains, gains, cv::Size((gains.cols + 1) / 2, (gains.rows + 1) / 2), 0, 0, cv::INTER_AREA);
     double low = 0.0, high = 0.0;
     cv::minMaxLoc(gains, &low, &high);
     if (high - low < 1e-6) // a flat map: any span codes it, and readers need max > min

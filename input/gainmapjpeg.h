@@ -24,9 +24,13 @@ struct GainMapMetadata
 
 // Makes the file. primaryJpeg: the SDR picture exactly as a plain JPEG save writes it (with its
 // Exif, XMP and colour profile); sdr: its pixels (CV_8UC3 BGR, sRGB); hdrLinear: the HDR rendition
-// (see hdrencoding.h). The primary's coded image is kept byte for byte; its XMP gains the gain-map
-// description. The gain map holds the luminance gain at half the picture's width and height.
-// Empty on success, else the reason; out then holds nothing.
+// (see hdrencoding.h) of the same size. The gain map (the luminance gain) has the size of sdr and
+// hdrLinear, which may be smaller than the primary: readers scale the map to the picture. The
+// program gives both at half the picture's width and height, which on a 24 MP picture makes the map
+// 0.3 MB instead of 2.4 MB while the median error of the reconstructed luminance goes from 0.83 % to
+// 0.85 % (a pixel or two of sharpness lost at the edges of highlights), and the rendition a quarter
+// of the work. The primary's coded image is kept byte for byte; its XMP gains the gain-map
+// description. Empty on success, else the reason; out then holds nothing.
 QString encodeGainMapJpeg(const QByteArray &primaryJpeg, const cv::Mat &sdr, const cv::Mat &hdrLinear,
                           double headroomStops, int quality, QByteArray &out);
 

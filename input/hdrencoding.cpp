@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -92,9 +93,49 @@ std::array<double, 3> displayFromHlg(const std::array<double, 3> &signal)
     return {gain * scene[0], gain * scene[1], gain * scene[2]};
 }
 
+// pqFromNits through a table over the bits of the single-precision value: 2048 steps an octave
+// from 2^-32 of the peak up to the peak, linear between them, which is within 1e-6 of the signal
+// (a 16-bit step is 1.5e-5). pow() twice a channel took a quarter of a 24 MP AVIF's time.
+class PqTable
+{
+public:
+    PqTable() : m_values(size_t(Octaves * Steps + 1))
+    {
+        for (size_t i = 0; i < m_values.size(); ++i) {
+            const int octave = int(i / Steps);
+            const int step = int(i % Steps);
+            m_values[i] = pqFromNits(PqPeakNits * std::ldexp(1.0 + double(step) / Steps, octave - Octaves));
+        }
+    }
+
+    double operator()(double nits) const
+    {
+        const float y = float(std::clamp(nits / PqPeakNits, 0.0, 1.0));
+        if (y < std::ldexp(1.0f, -Octaves))
+            return pqFromNits(nits);
+        uint32_t bits;
+        std::memcpy(&bits, &y, sizeof bits);
+        const int exponent = int(bits >> 23) - 127; // -Octaves .. 0
+        const uint32_t mantissa = bits & 0x7FFFFFu;
+        const size_t index = size_t(exponent + Octaves) * Steps + (mantissa >> (23 - StepBits));
+        if (index + 1 >= m_values.size())
+            return m_values.back();
+        const double fraction =
+            double(mantissa & ((1u << (23 - StepBits)) - 1)) / double(1u << (23 - StepBits));
+        return m_values[index] + fraction * (m_values[index + 1] - m_values[index]);
+    }
+
+private:
+    static constexpr int Octaves = 32;
+    static constexpr int StepBits = 11;
+    static constexpr int Steps = 1 << StepBits;
+    std::vector<double> m_values;
+};
+
 std::array<double, 3> pqFromDisplay(const std::array<double, 3> &nits)
 {
-    return {pqFromNits(nits[0]), pqFromNits(nits[1]), pqFromNits(nits[2])};
+    static const PqTable table;
+    return {table(nits[0]), table(nits[1]), table(nits[2])};
 }
 
 std::array<double, 3> displayFromPq(const std::array<double, 3> &signal)
@@ -530,10 +571,11 @@ float jxlDistance(int quality)
     return std::clamp(0.5f + 0.1f * float(100 - quality), 0.5f, 15.0f);
 }
 
-// Effort 7, libjxl's default. A 24-megapixel rendition of a photo took 30 s on two threads, against
-// 14 s at effort 5 for a file of about the same size (the effort goes into fidelity at the same
-// distance) and 7.7 minutes for AVIF at its default speed: not so slow that the default must go.
-constexpr int JxlEffort = 7;
+// Effort 5. A 24-megapixel rendition of a photo took 30 s on two threads at libjxl's default of 7,
+// against 14 s at 5 for a file of about the same size (the effort goes into fidelity at the same
+// distance); on a smooth one, 7.1 s at 5 and 5.8 s at 3. A save should not keep a photographer
+// waiting half a minute.
+constexpr int JxlEffort = 5;
 
 void setJxlColorEncoding(JxlColorEncoding &color, HdrEncodeOptions::Transfer transfer)
 {

@@ -59,6 +59,15 @@ float smoothStep(float from, float to, float x)
     return t * t * (3.0f - 2.0f * t);
 }
 
+// rollOffStops in single precision, its knee and the room above it given.
+inline float rollOffStopsF(float stops, float knee, float room)
+{
+    if (stops <= knee)
+        return stops;
+    const float x = (stops - knee) / room;
+    return knee + room * x / (1.0f + x);
+}
+
 } // namespace
 
 float srgbToLinear(float coded)
@@ -89,25 +98,55 @@ cv::Mat makeHdrRendition(const cv::Mat &sdr, const cv::Mat &radiance, double hea
     const int rows = sdr.rows;
     const int cols = sdr.cols;
 
-    cv::Mat map = radiance;
-    if (map.size() != sdr.size())
-        cv::resize(radiance, map, sdr.size(), 0, 0,
+    // The rendition needs only the map's luminance: taken at the picture's size in one pass where
+    // the map is the picture's size or twice it (the gain map's half-size rendition), else from the
+    // full map's luminance scaled to the picture.
+    cv::Mat mapLuma(rows, cols, CV_32F);
+    const bool same = radiance.cols == cols && radiance.rows == rows;
+    const bool twice = (radiance.cols + 1) / 2 == cols && (radiance.rows + 1) / 2 == rows;
+    const int factor = same ? 1 : twice ? 2 : 0;
+    if (factor > 0) {
+        tvx::forEachRowBand(rows, 32, [&](int, int first, int end) {
+            for (int y = first; y < end; ++y) {
+                float *m = mapLuma.ptr<float>(y);
+                const int y0 = y * factor, y1 = std::min(radiance.rows, y0 + factor);
+                for (int x = 0; x < cols; ++x) {
+                    const int x0 = x * factor, x1 = std::min(radiance.cols, x0 + factor);
+                    float sum = 0.0f;
+                    for (int yy = y0; yy < y1; ++yy) {
+                        const float *r = radiance.ptr<float>(yy);
+                        for (int xx = x0; xx < x1; ++xx)
+                            sum += LumaB * r[3 * xx] + LumaG * r[3 * xx + 1] + LumaR * r[3 * xx + 2];
+                    }
+                    m[x] = std::max(0.0f, sum / float((y1 - y0) * (x1 - x0)));
+                }
+            }
+        });
+    } else {
+        cv::Mat fullLuma(radiance.rows, radiance.cols, CV_32F);
+        tvx::forEachRowBand(radiance.rows, 32, [&](int, int first, int end) {
+            for (int y = first; y < end; ++y) {
+                const float *r = radiance.ptr<float>(y);
+                float *m = fullLuma.ptr<float>(y);
+                for (int x = 0; x < radiance.cols; ++x)
+                    m[x] = std::max(0.0f, LumaB * r[3 * x] + LumaG * r[3 * x + 1] + LumaR * r[3 * x + 2]);
+            }
+        });
+        cv::resize(fullLuma, mapLuma, sdr.size(), 0, 0,
                    sdr.total() < radiance.total() ? cv::INTER_AREA : cv::INTER_LINEAR);
+    }
 
-    // The SDR picture in linear light, and both luminances.
+    // The SDR picture in linear light, and its luminance.
     const bool deep = sdr.depth() == CV_16U;
     std::vector<float> decode(deep ? 65536 : 256);
     for (size_t i = 0; i < decode.size(); ++i)
         decode[i] = srgbToLinear(float(i) / float(decode.size() - 1));
     cv::Mat out(rows, cols, CV_32FC3);
     cv::Mat sdrLuma(rows, cols, CV_32F);
-    cv::Mat mapLuma(rows, cols, CV_32F);
     tvx::forEachRowBand(rows, 32, [&](int, int first, int end) {
         for (int y = first; y < end; ++y) {
             float *o = out.ptr<float>(y);
             float *s = sdrLuma.ptr<float>(y);
-            float *m = mapLuma.ptr<float>(y);
-            const float *r = map.ptr<float>(y);
             for (int x = 0; x < cols; ++x) {
                 float b, g, red;
                 if (deep) {
@@ -119,15 +158,17 @@ cv::Mat makeHdrRendition(const cv::Mat &sdr, const cv::Mat &radiance, double hea
                 }
                 o[3 * x] = b, o[3 * x + 1] = g, o[3 * x + 2] = red;
                 s[x] = LumaB * b + LumaG * g + LumaR * red;
-                m[x] = std::max(0.0f, LumaB * r[3 * x] + LumaG * r[3 * x + 1] + LumaR * r[3 * x + 2]);
             }
         }
     });
     if (headroomStops <= 0.0)
         return out;
 
-    const double scale = sdrScaleOfMap(sdrLuma, mapLuma);
+    const float scale = float(sdrScaleOfMap(sdrLuma, mapLuma));
     const float floorLuma = 1.0f / 4096.0f;
+    const float headroom = float(headroomStops);
+    const float knee = float(std::max(0.0, headroomStops - 1.0));
+    const float room = headroom - knee;
     tvx::forEachRowBand(rows, 32, [&](int, int first, int end) {
         for (int y = first; y < end; ++y) {
             float *o = out.ptr<float>(y);
@@ -139,16 +180,18 @@ cv::Mat makeHdrRendition(const cv::Mat &sdr, const cv::Mat &radiance, double hea
                     continue;
                 // The scene's brightness in stops above the SDR white, rolled off into the headroom,
                 // against the SDR pixel's own: the gain restores what the tone curve took away.
-                const double scene = std::log2(std::max(double(m[x]) * scale, 1e-9));
-                const double own = std::log2(std::max(s[x], floorLuma));
-                const double target = rollOffStops(scene, headroomStops);
-                const double gainStops = std::max(0.0, target - own) * weight;
+                const float scene = std::log2(std::max(m[x] * scale, 1e-9f));
+                const float own = std::log2(std::max(s[x], floorLuma));
+                const float target = rollOffStopsF(scene, knee, room);
+                const float gainStops = std::max(0.0f, target - own) * weight;
+                if (gainStops <= 0.0f)
+                    continue;
                 // No channel beyond the headroom, whatever the SDR pixel's colour.
                 const float peak = std::max({o[3 * x], o[3 * x + 1], o[3 * x + 2], floorLuma});
-                const double limited = std::min(gainStops, headroomStops - std::log2(double(peak)));
-                if (limited <= 0.0)
+                const float limited = std::min(gainStops, headroom - std::log2(peak));
+                if (limited <= 0.0f)
                     continue;
-                const float gain = float(std::exp2(limited));
+                const float gain = std::exp2(limited);
                 o[3 * x] *= gain, o[3 * x + 1] *= gain, o[3 * x + 2] *= gain;
             }
         }

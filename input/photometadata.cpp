@@ -638,11 +638,16 @@ QString encodeForHdrScreens(const QString &path, const QImage &picture, const Pi
                               const_cast<uchar *>(picture.constBits()), size_t(picture.bytesPerLine()));
             cv::cvtColor(rgb, sdr, cv::COLOR_RGB2BGR);
         }
-        const cv::Mat hdr = makeHdrRendition(sdr, options.radiance, options.headroomStops);
         const PhotoFormat *row = photoFormatOfFile(path);
-        if (!row || !row->forHdrScreens)
-            return encodeGainMapJpeg(base, sdr, hdr, options.headroomStops,
+        if (!row || !row->forHdrScreens) {
+            // The gain map at half the width and height: a quarter of the work, and readers scale it.
+            cv::Mat half;
+            cv::resize(sdr, half, cv::Size((sdr.cols + 1) / 2, (sdr.rows + 1) / 2), 0, 0, cv::INTER_AREA);
+            const cv::Mat hdr = makeHdrRendition(half, options.radiance, options.headroomStops);
+            return encodeGainMapJpeg(base, half, hdr, options.headroomStops,
                                      std::clamp(options.jpegQuality, 1, 100), out);
+        }
+        const cv::Mat hdr = makeHdrRendition(sdr, options.radiance, options.headroomStops);
         HdrEncodeOptions encode;
         encode.transfer = options.hlg ? HdrEncodeOptions::Hlg : HdrEncodeOptions::Pq;
         encode.quality = std::clamp(options.jpegQuality, 1, 100);

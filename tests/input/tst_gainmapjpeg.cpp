@@ -308,8 +308,13 @@ void TestGainMapJpeg::roundTrip()
 {
     QFETCH(bool, metadata);
     const QByteArray primaryIn = metadata ? withMetadata : plain;
+    // As the program makes it: the map from the picture and its rendition at half the size.
+    cv::Mat halfSdr, halfHdr;
+    const cv::Size half(scene.sdr.cols / 2, scene.sdr.rows / 2);
+    cv::resize(scene.sdr, halfSdr, half, 0, 0, cv::INTER_AREA);
+    cv::resize(scene.hdr, halfHdr, half, 0, 0, cv::INTER_AREA);
     QByteArray file;
-    QCOMPARE(encodeGainMapJpeg(primaryIn, scene.sdr, scene.hdr, Headroom, 95, file), QString());
+    QCOMPARE(encodeGainMapJpeg(primaryIn, halfSdr, halfHdr, Headroom, 95, file), QString());
 
     GainMapJpeg decoded;
     QCOMPARE(decodeGainMapJpeg(file, decoded), QString());
@@ -394,7 +399,7 @@ void TestGainMapJpeg::headroomWeightsTheMap()
 }
 
 // No highlights: every gain is about 0, the map's range must still be usable. Odd sides: the map
-// covers the last column and row.
+// has the size it was given.
 void TestGainMapJpeg::flatPicture()
 {
     Scene flat;
@@ -410,8 +415,8 @@ void TestGainMapJpeg::flatPicture()
     QVERIFY(decoded.hasIsoMetadata);
     const cv::Mat sdr = decodeColour(decoded.primary);
     const cv::Mat map = decodeGrey(decoded.gainMap);
-    QCOMPARE(map.cols, 24);
-    QCOMPARE(map.rows, 17);
+    QCOMPARE(map.cols, 47);
+    QCOMPARE(map.rows, 33);
     const cv::Mat hdr = applyGainMap(sdr, map, decoded.metadata, Headroom);
     QCOMPARE(hdr.size(), sdr.size());
     const double expected = srgbDecode(128);

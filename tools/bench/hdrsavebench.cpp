@@ -2,7 +2,8 @@
 // beside the plain JPEG at quality 95 in the same run (medians of several writes), with the sizes.
 // The merge is the room bracket's (its lamp is the highlight the HDR picture restores), its map
 // enlarged to 6000 x 4000 and tone-mapped as the program does by default.
-// Usage: tvx-bench-hdr-save [runs] [folder for the files] (default 3 runs, a temporary folder).
+// Usage: tvx-bench-hdr-save [runs] [folder for the files] [kind: jpg, gainmap, avif or jxl]
+// (default 3 runs, a temporary folder, every kind; the plain JPEG is always written first).
 #include "imageconversion.h"
 #include "iqhdrengine.h"
 #include "photometadata.h"
@@ -84,8 +85,12 @@ int main(int argc, char **argv)
                           {"JPEG q95 with gain map", "jpg", true},
                           {"AVIF (HDR, PQ, 10-bit)", "avif", false},
                           {"JPEG XL (HDR, PQ)", "jxl", false}};
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     double plain = 0.0;
     for (const Kind &kind : kinds) {
+        const QString id = kind.gainMap ? QStringLiteral("gainmap") : QLatin1String(kind.suffix);
+        if (plain != 0.0 && !only.isEmpty() && id != only)
+            continue;
         PictureSaveOptions options;
         options.photos = photos;
         options.stampTime = false;
