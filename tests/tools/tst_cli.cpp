@@ -588,6 +588,9 @@ void TestCli::mergeFailures_data()
                                        << QStringList{"--hlg is for an .avif or .jxl output"};
     QTest::newRow("--headroom beyond PQ") << QStringList{"-o", "out.avif", "--headroom", "7"} + ghost << 2
                                           << QStringList{"--headroom takes stops from 0 to 5.6, not \"7\""};
+    QTest::newRow("--headroom 0 of a gain map")
+        << QStringList{"-o", "out.jpg", "--gain-map", "--headroom", "0"} + ghost << 2
+        << QStringList{"--headroom of a gain map is above 0"};
     QTest::newRow("--headroom of an SDR picture")
         << QStringList{"-o", "out.jpg", "--headroom", "2"} + ghost << 2
         << QStringList{"--headroom is for pictures for HDR screens"};

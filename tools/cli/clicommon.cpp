@@ -233,6 +233,8 @@ QString readHdrOptions(const QCommandLineParser &parser, const HdrOptions &optio
     const double headroom = parser.value(options.headroom).toDouble(&ok);
     if (!ok || !std::isfinite(headroom) || headroom < 0.0 || headroom > MaxHdrHeadroomStops)
         return text("--headroom takes stops from 0 to 5.6, not \"%1\"").arg(parser.value(options.headroom));
+    if (parser.isSet(options.gainMap) && headroom == 0.0)
+        return text("--headroom of a gain map is above 0: a map of no gain would show the picture as it is");
     if (parser.isSet(options.headroom) && !hdrType && !parser.isSet(options.gainMap))
         return text("--headroom is for pictures for HDR screens: .avif, .jxl or --gain-map");
     save.headroomStops = headroom;
