@@ -14,6 +14,7 @@
 #include "photoformats.h"
 #include "rawdevelop.h"
 #include "responsecheck.h"
+#include "rowbands.h"
 #include "tonemapping.h"
 #include "tonemapreinhard.h"
 
@@ -243,7 +244,7 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     // the first failure in that order is the one reported, as if the pictures were read one by
     // one. More pictures in flight would gain little and cost a decoded picture's memory each.
     const int count = m_items.size();
-    const int ahead = std::clamp(QThread::idealThreadCount(), 1, 2);
+    const int ahead = std::clamp(tvx::defaultThreadCount(), 1, 2);
     std::vector<std::future<DecodedPicture>> pending(static_cast<size_t>(count));
     int started = 0;
     std::vector<IQExposureFrame> frames;

@@ -43,6 +43,8 @@ int runAdjust(const QStringList &arguments)
            "given change it further. The preset's tone mapping is not used: the input is a picture."),
         "NAME|FILE");
     parser.addOptions({helpOption, megapixelsOption, presetOption});
+    const QCommandLineOption threadCountOption = threadsOption();
+    parser.addOption(threadCountOption);
     const LookOptions lookOptions = addLookOptions(parser);
     parser.addPositionalArgument("adjust", tr("The command."), "adjust");
     const PictureOptions pictureOptions = addPictureOptions(parser);
@@ -53,6 +55,9 @@ int runAdjust(const QStringList &arguments)
         return usageError("adjust", parser, parser.errorText());
     if (parser.isSet(helpOption))
         parser.showHelp(CliDone);
+    const QString threadsProblem = useThreadsOption(parser, threadCountOption);
+    if (!threadsProblem.isEmpty())
+        return usageError("adjust", parser, threadsProblem);
 
     const QStringList files = parser.positionalArguments().mid(1);
     if (files.size() != 2)
