@@ -641,6 +641,17 @@ bool IQHDREngine::alignByFeatures(const IQExposureSet &set, const std::vector<Fr
     *used = false;
     if (m_align == AlignMode::Translation || m_align == AlignMode::None || set.images.size() < 2)
         return true;
+    if (m_align == AlignMode::Auto) {
+        // The estimate costs 0.3 to 0.6 s on 24 megapixels; the check a few hundredths.
+        std::vector<cv::Point> applied;
+        for (const FrameShift &shift : shifts)
+            applied.push_back(shift.applied);
+        const double misfit = shiftMisfit(set.images, applied, set.referenceIndex);
+        qDebug().noquote()
+            << QString("Alignment: shifts checked, misfit at most %1 px").arg(misfit, 0, 'f', 2);
+        if (misfit < AutoSkipMisfit)
+            return true;
+    }
     const cv::Size size = set.images.front().size();
     const std::vector<FeatureTransform> transforms =
         estimateFeatureTransforms(set.images, set.referenceIndex);
