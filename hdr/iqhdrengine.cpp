@@ -240,11 +240,14 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     if (kind == BracketKind::Raw)
         return readRawSet(set, estimateMode);
 
-    // Decoding runs one picture ahead on another core; the results are taken in list order, so
-    // the first failure in that order is the one reported, as if the pictures were read one by
-    // one. More pictures in flight would gain little and cost a decoded picture's memory each.
+    // Decoding runs ahead on other threads; the results are taken in list order, so the first
+    // failure in that order is the one reported, as if the pictures were read one by one. One
+    // more picture in flight than threads, so that no core waits while the last photo decodes
+    // alone: on two cores a bracket of three decodes in 1.5 decodes' time instead of 2. At most
+    // three, each in flight costing a decoding's memory.
     const int count = m_items.size();
-    const int ahead = std::clamp(tvx::defaultThreadCount(), 1, 2);
+    const int threads = tvx::defaultThreadCount();
+    const int ahead = threads <= 1 ? 1 : std::min(threads + 1, 3);
     std::vector<std::future<DecodedPicture>> pending(static_cast<size_t>(count));
     int started = 0;
     std::vector<IQExposureFrame> frames;
