@@ -279,6 +279,153 @@ std::vector<FeatureTransform> estimateFeatureTransforms(const std::vector<cv::Ma
     return out;
 }
 
+namespace {
+
+// The cheap check of the shifts: each picture's misfit against its exposure neighbour on the side
+// of the reference, measured by phase correlation in a 3 x 3 grid of windows across the frame.
+constexpr int MisfitGrid = 3;
+constexpr int MisfitWindowSide = 256;     // windows are scaled down to at most this many pixels across
+constexpr double MinWindowContrast = 4.0; // grey levels of standard deviation: flat or clipped below it
+constexpr double MinCorrelation = 0.1;    // a peak lower than this says nothing about the window
+constexpr int MinMeasuredWindows = 5;
+constexpr double MaxFitError = 0.5; // pixels: a window that disagrees more with the others is left out
+constexpr int MaxDroppedWindows = 2;
+
+// Grey window of picture at rect, equalised (so that two exposures of one scene look alike),
+// scaled down by factor; empty when it lies outside the picture or is flat.
+cv::Mat misfitWindow(const cv::Mat &picture, cv::Rect rect, int factor)
+{
+    if ((rect & cv::Rect(0, 0, picture.cols, picture.rows)) != rect)
+        return cv::Mat();
+    cv::Mat grey;
+    cv::cvtColor(picture(rect), grey, picture.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    if (factor > 1)
+        cv::resize(grey, grey, cv::Size(rect.width / factor, rect.height / factor), 0, 0, cv::INTER_AREA);
+    cv::Scalar mean, deviation;
+    cv::meanStdDev(grey, mean, deviation);
+    if (deviation[0] < MinWindowContrast)
+        return cv::Mat();
+    cv::equalizeHist(grey, grey);
+    cv::Mat window;
+    grey.convertTo(window, CV_64F);
+    return window;
+}
+
+} // namespace
+
+double shiftMisfit(const std::vector<cv::Mat> &src, const std::vector<cv::Point> &applied, int reference)
+{
+    const double unknown = std::numeric_limits<double>::infinity();
+    const int count = int(src.size());
+    if (count < 2 || applied.size() != src.size())
+        return unknown;
+    if (reference < 0 || reference >= count)
+        reference = count / 2;
+    const cv::Size size = src.front().size();
+    const int side = std::min(size.width, size.height) / (MisfitGrid + 1);
+    if (side < 32)
+        return unknown;
+    const int factor = std::max(1, (side + MisfitWindowSide - 1) / MisfitWindowSide);
+    const int windowSide = side / factor;
+    cv::Mat hanning;
+    cv::createHanningWindow(hanning, cv::Size(windowSide, windowSide), CV_64F);
+
+    std::vector<cv::Point2d> centres;
+    for (int row = 0; row < MisfitGrid; ++row)
+        for (int column = 0; column < MisfitGrid; ++column)
+            centres.emplace_back(size.width * (2.0 * column + 1) / (2 * MisfitGrid),
+                                 size.height * (2.0 * row + 1) / (2 * MisfitGrid));
+
+    // Each link's misfit as an affine field d(p) = M (x, y, 1): where picture i's content sits
+    // against its neighbour's once both are shifted, fitted to the windows' measurements. Links add
+    // up along the chain to the reference.
+    std::vector<cv::Matx23d> field(size_t(count), cv::Matx23d::zeros());
+    const auto measure = [&](int i, int neighbour) -> bool {
+        std::vector<cv::Point2d> at, moved;
+        std::vector<int> rows, columns;
+        for (size_t w = 0; w < centres.size(); ++w) {
+            const cv::Point corner(int(centres[w].x) - side / 2, int(centres[w].y) - side / 2);
+            // Reference pixel p shows picture i's pixel p - applied[i].
+            const cv::Mat a =
+                misfitWindow(src[size_t(neighbour)],
+                             cv::Rect(corner - applied[size_t(neighbour)], cv::Size(side, side)), factor);
+            const cv::Mat b = misfitWindow(
+                src[size_t(i)], cv::Rect(corner - applied[size_t(i)], cv::Size(side, side)), factor);
+            if (a.empty() || b.empty())
+                continue;
+            double response = 0.0;
+            const cv::Point2d found = cv::phaseCorrelate(a, b, hanning, &response);
+            if (!(response >= MinCorrelation))
+                continue;
+            at.push_back(centres[w]);
+            moved.push_back(found * double(factor));
+            rows.push_back(int(w) / MisfitGrid);
+            columns.push_back(int(w) % MisfitGrid);
+        }
+        // The fit needs windows in more than one row and one column.
+        int dropped = 0;
+        // Least squares, then the worst window left out while it disagrees with the fit (a person
+        // who moved, a reflection), as long as enough windows remain.
+        cv::Matx23d link;
+        for (;;) {
+            if (int(at.size()) < MinMeasuredWindows ||
+                std::all_of(rows.begin(), rows.end(), [&](int r) { return r == rows.front(); }) ||
+                std::all_of(columns.begin(), columns.end(), [&](int c) { return c == columns.front(); }))
+                return false;
+            cv::Mat design(int(at.size()), 3, CV_64F), values(int(at.size()), 2, CV_64F);
+            for (int k = 0; k < int(at.size()); ++k) {
+                design.at<double>(k, 0) = at[size_t(k)].x;
+                design.at<double>(k, 1) = at[size_t(k)].y;
+                design.at<double>(k, 2) = 1.0;
+                values.at<double>(k, 0) = moved[size_t(k)].x;
+                values.at<double>(k, 1) = moved[size_t(k)].y;
+            }
+            cv::Mat solution;
+            if (!cv::solve(design, values, solution, cv::DECOMP_SVD))
+                return false;
+            for (int axis = 0; axis < 2; ++axis)
+                for (int c = 0; c < 3; ++c)
+                    link(axis, c) = solution.at<double>(c, axis);
+            const cv::Mat fitted = design * solution;
+            size_t worst = 0;
+            double worstError = 0.0;
+            for (size_t k = 0; k < at.size(); ++k) {
+                const double error = std::hypot(fitted.at<double>(int(k), 0) - moved[k].x,
+                                                fitted.at<double>(int(k), 1) - moved[k].y);
+                if (error > worstError) {
+                    worstError = error;
+                    worst = k;
+                }
+            }
+            if (worstError <= MaxFitError)
+                break;
+            if (++dropped > MaxDroppedWindows)
+                return false;
+            at.erase(at.begin() + long(worst));
+            moved.erase(moved.begin() + long(worst));
+            rows.erase(rows.begin() + long(worst));
+            columns.erase(columns.begin() + long(worst));
+        }
+        field[size_t(i)] = field[size_t(neighbour)] + link;
+        return true;
+    };
+    for (int i = reference + 1; i < count; ++i)
+        if (!measure(i, i - 1))
+            return unknown;
+    for (int i = reference - 1; i >= 0; --i)
+        if (!measure(i, i + 1))
+            return unknown;
+
+    double largest = 0.0;
+    const double w = size.width - 1, h = size.height - 1;
+    for (const cv::Matx23d &f : field)
+        for (const cv::Point2d &p :
+             {cv::Point2d(0, 0), cv::Point2d(w, 0), cv::Point2d(0, h), cv::Point2d(w, h)})
+            largest = std::max(largest, std::hypot(f(0, 0) * p.x + f(0, 1) * p.y + f(0, 2),
+                                                   f(1, 0) * p.x + f(1, 1) * p.y + f(1, 2)));
+    return largest;
+}
+
 double transformDistance(const cv::Matx23d &transform, cv::Point2d shift, cv::Size size)
 {
     double largest = 0.0;

@@ -55,6 +55,18 @@ std::vector<FeatureTransform> estimateFeatureTransforms(const std::vector<cv::Ma
 bool fitSimilarity(const std::vector<cv::Point2f> &from, const std::vector<cv::Point2f> &to, double threshold,
                    int maxIterations, double confidence, cv::Matx23d &transform, std::vector<uchar> &inliers);
 
+// How far, at most, the shifts leave a corner of some picture from where the reference shows its
+// content: a cheap stand-in for the feature estimate where the shifts fit. Each picture's content
+// is compared with its exposure neighbour on the side of the reference, both moved by their
+// applied shifts, by phase correlation of equalised grey windows in a 3 x 3 grid (each scaled to at
+// most 256 pixels across); an affine field fitted to the windows' offsets and summed along the
+// chain to the reference is read at the corners. Infinity when it cannot tell: a
+// window pair too flat or too unlike to correlate, too few windows left, or more than two windows
+// that disagree with the field by over half a pixel (something moved, or the fit is not to be
+// trusted). Upscaled or noisy sets, whose feature estimates wander by more than a pixel, fail it.
+// src: 8-bit B, G, R(, A) pictures of one size in exposure order; applied: their shifts.
+double shiftMisfit(const std::vector<cv::Mat> &src, const std::vector<cv::Point> &applied, int reference);
+
 // Largest distance, over the frame's corners, between where the transform and where a plain
 // shift put a point.
 double transformDistance(const cv::Matx23d &transform, cv::Point2d shift, cv::Size size);

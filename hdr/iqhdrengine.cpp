@@ -14,6 +14,7 @@
 #include "photoformats.h"
 #include "rawdevelop.h"
 #include "responsecheck.h"
+#include "rowbands.h"
 #include "tonemapping.h"
 #include "tonemapreinhard.h"
 
@@ -239,11 +240,14 @@ int IQHDREngine::readExposureSet(IQExposureSet &set)
     if (kind == BracketKind::Raw)
         return readRawSet(set, estimateMode);
 
-    // Decoding runs one picture ahead on another core; the results are taken in list order, so
-    // the first failure in that order is the one reported, as if the pictures were read one by
-    // one. More pictures in flight would gain little and cost a decoded picture's memory each.
+    // Decoding runs ahead on other threads; the results are taken in list order, so the first
+    // failure in that order is the one reported, as if the pictures were read one by one. One
+    // more picture in flight than threads, so that no core waits while the last photo decodes
+    // alone: on two cores a bracket of three decodes in 1.5 decodes' time instead of 2. At most
+    // three, each in flight costing a decoding's memory.
     const int count = m_items.size();
-    const int ahead = std::clamp(QThread::idealThreadCount(), 1, 2);
+    const int threads = tvx::defaultThreadCount();
+    const int ahead = threads <= 1 ? 1 : std::min(threads + 1, 3);
     std::vector<std::future<DecodedPicture>> pending(static_cast<size_t>(count));
     int started = 0;
     std::vector<IQExposureFrame> frames;
@@ -640,6 +644,17 @@ bool IQHDREngine::alignByFeatures(const IQExposureSet &set, const std::vector<Fr
     *used = false;
     if (m_align == AlignMode::Translation || m_align == AlignMode::None || set.images.size() < 2)
         return true;
+    if (m_align == AlignMode::Auto) {
+        // The estimate costs 0.3 to 0.6 s on 24 megapixels; the check a few hundredths.
+        std::vector<cv::Point> applied;
+        for (const FrameShift &shift : shifts)
+            applied.push_back(shift.applied);
+        const double misfit = shiftMisfit(set.images, applied, set.referenceIndex);
+        qDebug().noquote()
+            << QString("Alignment: shifts checked, misfit at most %1 px").arg(misfit, 0, 'f', 2);
+        if (misfit < AutoSkipMisfit)
+            return true;
+    }
     const cv::Size size = set.images.front().size();
     const std::vector<FeatureTransform> transforms =
         estimateFeatureTransforms(set.images, set.referenceIndex);

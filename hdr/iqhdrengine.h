@@ -151,6 +151,9 @@ public:
     void setAlignment(AlignMode mode) { m_align = mode; }
     AlignMode alignment() const { return m_align; }
     static constexpr double AutoResidual = 1.5;
+    // Auto runs the feature estimate only where shiftMisfit, a cheap measure of the same misfit,
+    // does not bound it below this: the estimate would then keep the translations anyway.
+    static constexpr double AutoSkipMisfit = 1.0;
 
 private:
     void report(Stage stage, int index = 0) const;

@@ -7,9 +7,26 @@
 
 namespace tvx {
 
-int defaultThreadCount()
+namespace {
+
+std::atomic<int> setCount{0};
+
+} // namespace
+
+int coreCount()
 {
     return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+int defaultThreadCount()
+{
+    const int count = setCount.load(std::memory_order_relaxed);
+    return count > 0 ? count : coreCount();
+}
+
+void setThreadCount(int count)
+{
+    setCount.store(std::max(0, count), std::memory_order_relaxed);
 }
 
 void forEachRowBand(int rows, int bandRows, const std::function<void(int, int, int)> &work, int threadCount)
@@ -17,8 +34,11 @@ void forEachRowBand(int rows, int bandRows, const std::function<void(int, int, i
     if (rows <= 0)
         return;
     bandRows = std::max(1, bandRows);
+    const int limit = setCount.load(std::memory_order_relaxed);
     if (threadCount <= 0)
         threadCount = defaultThreadCount();
+    else if (limit > 0)
+        threadCount = std::min(threadCount, limit);
     const int bands = rowBandCount(rows, bandRows);
     auto runBand = [&](int band) {
         const int first = band * bandRows;

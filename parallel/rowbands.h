@@ -13,7 +13,8 @@ namespace tvx {
 // spread over threadCount threads, the calling thread being one of them. Which thread takes which
 // band depends on timing, so the work must not: a routine that computes a row from that row
 // alone, or that keeps one partial result per band and combines them in band order, gives the same
-// result for any thread count. threadCount <= 0 means defaultThreadCount().
+// result for any thread count. threadCount <= 0 means defaultThreadCount(); a count given is held
+// to the one set with setThreadCount, when there is one.
 void forEachRowBand(int rows, int bandRows, const std::function<void(int, int, int)> &work,
                     int threadCount = 0);
 
@@ -41,8 +42,15 @@ std::array<T, N> sumOverRowBands(int rows, int bandRows, Work &&work, int thread
     return total;
 }
 
-// The number of cores.
+// The threads of the process's pixel work: the number set with setThreadCount, else the cores.
 int defaultThreadCount();
+// The cores of the machine.
+int coreCount();
+// Limits every row-band split of the process to count threads (a batch runs several merges at
+// once, each on its share of the cores); 0 gives back the default of one thread per core. The
+// library's own threads are set apart (cv::setNumThreads), by the caller: this layer knows no
+// OpenCV.
+void setThreadCount(int count);
 
 } // namespace tvx
 

@@ -84,6 +84,8 @@ private slots:
     void commonCropOfShifts_data();
     void commonCropOfShifts();
     void commonCropOfTurnLiesInside();
+    void shiftMisfitMeasuresWhatShiftsLeave_data();
+    void shiftMisfitMeasuresWhatShiftsLeave();
 };
 
 // Pairs that follow a known similarity (with a little noise) mixed with pairs that do not: the fit
@@ -342,6 +344,58 @@ void TestFeatureAlignment::commonCropOfTurnLiesInside()
     const cv::Point2d outside2 = apply(inverse, cv::Point2d(wider.br().x - 1, wider.y));
     QVERIFY(outside.x > size.width - 2 || outside.y > size.height - 2 || outside.x < 1 || outside.y < 1 ||
             outside2.x > size.width - 2 || outside2.y > size.height - 2 || outside2.x < 1 || outside2.y < 1);
+}
+
+// A photo and a copy two stops darker, turned and shifted by a known amount, then moved back by
+// whole-pixel shifts: the cheap check reads the misfit left at the corners to within a few tenths
+// of a pixel, and says it cannot tell where a window pair has nothing to correlate.
+void TestFeatureAlignment::shiftMisfitMeasuresWhatShiftsLeave_data()
+{
+    QTest::addColumn<double>("turnDegrees");
+    QTest::addColumn<cv::Point2d>("shift");   // of the copy's content
+    QTest::addColumn<cv::Point2d>("applied"); // the whole-pixel shift that moves it back
+    QTest::addColumn<bool>("flat");           // the copy is one grey level
+
+    QTest::newRow("still") << 0.0 << cv::Point2d(0, 0) << cv::Point2d(0, 0) << false;
+    QTest::newRow("shift moved back") << 0.0 << cv::Point2d(5, -3) << cv::Point2d(-5, 3) << false;
+    QTest::newRow("a fraction left over") << 0.0 << cv::Point2d(5.6, -3) << cv::Point2d(-5, 3) << false;
+    QTest::newRow("shift not applied") << 0.0 << cv::Point2d(2, 1) << cv::Point2d(0, 0) << false;
+    QTest::newRow("half a degree") << 0.5 << cv::Point2d(0, 0) << cv::Point2d(0, 0) << false;
+    QTest::newRow("turn and shift moved back") << -0.3 << cv::Point2d(-4, 6) << cv::Point2d(4, -6) << false;
+    QTest::newRow("nothing to correlate") << 0.0 << cv::Point2d(0, 0) << cv::Point2d(0, 0) << true;
+}
+
+void TestFeatureAlignment::shiftMisfitMeasuresWhatShiftsLeave()
+{
+    QFETCH(double, turnDegrees);
+    QFETCH(cv::Point2d, shift);
+    QFETCH(cv::Point2d, applied);
+    QFETCH(bool, flat);
+    TVX_REQUIRE_TESTDATA("brackets/room");
+    const cv::Mat reference = loadBgr(bracketFiles("room").at(3));
+    const cv::Size size = reference.size();
+    cv::Matx23d moved = cv::Matx23d(
+        cv::getRotationMatrix2D(cv::Point2f(size.width / 2.0f, size.height / 2.0f), turnDegrees, 1.0));
+    moved(0, 2) += shift.x;
+    moved(1, 2) += shift.y;
+    cv::Mat copy;
+    cv::warpAffine(reference, copy, moved, size, cv::INTER_CUBIC, cv::BORDER_REFLECT);
+    copy.convertTo(copy, -1, 0.25);
+    if (flat)
+        copy.setTo(cv::Scalar::all(90));
+
+    const std::vector<cv::Mat> frames = {copy, reference};
+    const std::vector<cv::Point> shifts = {cv::Point(int(applied.x), int(applied.y)), cv::Point(0, 0)};
+    const double misfit = shiftMisfit(frames, shifts, 1);
+    if (flat) {
+        QVERIFY2(std::isinf(misfit), qPrintable(QString::number(misfit)));
+        return;
+    }
+    // What is left: the copy's content moved by `moved`, then by the applied shift.
+    const double left = transformDistance(moved, -applied, size);
+    qInfo("misfit left %.2f px, measured %.2f px", left, misfit);
+    QVERIFY2(std::fabs(misfit - left) <= 0.3 + 0.1 * left,
+             qPrintable(QString("%1 against %2").arg(misfit).arg(left)));
 }
 
 QTEST_GUILESS_MAIN(TestFeatureAlignment)

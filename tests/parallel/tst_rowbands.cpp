@@ -2,7 +2,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,6 +17,8 @@ private slots:
     void coversEveryRowOnce_data();
     void coversEveryRowOnce();
     void emptyAndDegenerateInputs();
+    void processLimitHoldsEverySplit_data();
+    void processLimitHoldsEverySplit();
 };
 
 void TestRowBands::coversEveryRowOnce_data()
@@ -83,6 +87,50 @@ void TestRowBands::emptyAndDegenerateInputs()
         3, 0, [&](int, int, int end) { ends.push_back(end); }, 1);
     QCOMPARE(ends, (std::vector<int>{1, 2, 3}));
     QCOMPARE(tvx::rowBandCount(3, 0), 3);
+}
+
+void TestRowBands::processLimitHoldsEverySplit_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("threads"); // as the caller asks; 0: the default
+    QTest::addColumn<int>("most");    // distinct threads allowed to run bands
+
+    QTest::newRow("limit 1, default") << 1 << 0 << 1;
+    QTest::newRow("limit 1, 8 asked") << 1 << 8 << 1;
+    QTest::newRow("limit 3, default") << 3 << 0 << 3;
+    QTest::newRow("limit 3, 8 asked") << 3 << 8 << 3;
+    QTest::newRow("limit 3, 2 asked") << 3 << 2 << 2;
+}
+
+void TestRowBands::processLimitHoldsEverySplit()
+{
+    QFETCH(int, limit);
+    QFETCH(int, threads);
+    QFETCH(int, most);
+
+    tvx::setThreadCount(limit);
+    QCOMPARE(tvx::defaultThreadCount(), limit);
+    std::mutex guard;
+    std::vector<std::thread::id> workers;
+    // Bands that take a while, so that every helper started would get some of them.
+    tvx::forEachRowBand(
+        64, 1,
+        [&](int, int, int) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::lock_guard<std::mutex> lock(guard);
+            workers.push_back(std::this_thread::get_id());
+        },
+        threads);
+    tvx::setThreadCount(0);
+    QCOMPARE(tvx::defaultThreadCount(), tvx::coreCount());
+
+    QCOMPARE(int(workers.size()), 64);
+    const bool onlyCaller = std::all_of(workers.begin(), workers.end(),
+                                        [](std::thread::id id) { return id == std::this_thread::get_id(); });
+    if (most == 1)
+        QVERIFY(onlyCaller);
+    std::sort(workers.begin(), workers.end());
+    QVERIFY(std::unique(workers.begin(), workers.end()) - workers.begin() <= most);
 }
 
 QTEST_GUILESS_MAIN(TestRowBands)

@@ -116,6 +116,8 @@ private slots:
     void outputsAndShards();
     void automaticJobs_data();
     void automaticJobs();
+    void threadsShareTheCores_data();
+    void threadsShareTheCores();
     void planFromSamplePhotos_data();
     void planFromSamplePhotos();
     void onlyRegularFilesArePhotos();
@@ -404,6 +406,37 @@ void TestBatch::automaticJobs()
     QFETCH(qint64, estimate);
     QFETCH(int, jobs);
     QCOMPARE(::automaticJobs(cores, available, estimate), jobs);
+}
+
+void TestBatch::threadsShareTheCores_data()
+{
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<int>("jobsGiven"); // 0: auto
+    QTest::addColumn<qint64>("available");
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<int>("threads");
+
+    const qint64 mb = 1 << 20;
+    QTest::newRow("auto, 2 cores, memory for two: one core each") << 2 << 0 << 20000 * mb << 2 << 1;
+    QTest::newRow("auto, 2 cores, memory for one: it takes both") << 2 << 0 << 1500 * mb << 1 << 2;
+    QTest::newRow("auto, 16 cores, memory for three: 5 each") << 16 << 0 << 7000 * mb << 3 << 5;
+    QTest::newRow("1 job on 2 cores: both") << 2 << 1 << 20000 * mb << 1 << 2;
+    QTest::newRow("more jobs than cores: one each") << 2 << 3 << 20000 * mb << 3 << 1;
+    QTest::newRow("one core") << 1 << 0 << 20000 * mb << 1 << 1;
+}
+
+void TestBatch::threadsShareTheCores()
+{
+    QFETCH(int, cores);
+    QFETCH(int, jobsGiven);
+    QFETCH(qint64, available);
+    QFETCH(int, jobs);
+    QFETCH(int, threads);
+    // As batch plans a run: the jobs first (a number given is a most), then the cores shared out.
+    const qint64 estimate = estimateMergeBytes(3, QSize(6000, 4000));
+    const int planned = ::automaticJobs(jobsGiven == 0 ? cores : jobsGiven, available, estimate);
+    QCOMPARE(planned, jobs);
+    QCOMPARE(threadsPerJob(cores, planned), threads);
 }
 
 void TestBatch::planFromSamplePhotos_data()

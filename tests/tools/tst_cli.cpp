@@ -29,6 +29,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -275,6 +276,10 @@ private slots:
     void picturesForHdrScreens_data();
     void picturesForHdrScreens();
     void picturesPassExifValidation();
+    void threadCountLeavesFilesAlone_data();
+    void threadCountLeavesFilesAlone();
+    void threadsOptionChecked_data();
+    void threadsOptionChecked();
 
 private:
     QDir m_testData;
@@ -1560,6 +1565,91 @@ void TestCli::picturesForHdrScreens()
     QVERIFY2(brightest > 2.0f, qPrintable(QString::number(brightest)));
     // The middle photo's camera, through the Exif data.
     QVERIFY2(exif.contains("Canon"), exif.left(64).toHex().constData());
+
+void TestCli::threadCountLeavesFilesAlone_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QStringList>("options");
+
+    QTest::newRow("room: EXIF times, calibration, Reinhard") << "room" << QStringList();
+    QTest::newRow("ghost: features, ghost removal, local contrast")
+        << "ghost" << QStringList{"--align", "features", "--deghost=high", "--tonemap", "local"};
+    QTest::newRow("memorial: exposure list, Drago, 16 bits")
+        << "memorial" << QStringList{"--exposure-list", testDataPath("brackets/memorial/image_list.txt"),
+                                     "--tonemap",       "drago",
+                                     "--depth",         "16"};
+    QTest::newRow("ghost: fusion of the kept photos") << "ghost" << QStringList{"--tonemap", "fusion"};
+}
+
+void TestCli::threadCountLeavesFilesAlone()
+{
+    QFETCH(QString, set);
+    QFETCH(QStringList, options);
+    TVX_REQUIRE_TESTDATA("brackets/" + set);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Rows are split into bands by the thread count and the library's own threads follow it: the
+    // files must come out the same whatever the split.
+    QByteArray firstPicture, firstMap;
+    for (const QString threads : {"1", "2", "5"}) {
+        const QString picture = "picture-" + threads + ".png";
+        const QString map = "map-" + threads + ".hdr";
+        const Run run =
+            runTool(QStringList{"merge", "-q", "--threads", threads, "-o", picture, "--radiance", map} +
+                        options + bracketPhotos(set),
+                    dir.path());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QByteArray pictureBytes = fileBytes(dir.filePath(picture));
+        const QByteArray mapBytes = fileBytes(dir.filePath(map));
+        QVERIFY(!pictureBytes.isEmpty());
+        QVERIFY(!mapBytes.isEmpty());
+        if (firstPicture.isEmpty()) {
+            firstPicture = pictureBytes;
+            firstMap = mapBytes;
+            continue;
+        }
+        QVERIFY2(pictureBytes == firstPicture, qPrintable("picture differs with --threads " + threads));
+        QVERIFY2(mapBytes == firstMap, qPrintable("radiance map differs with --threads " + threads));
+    }
+}
+
+void TestCli::threadsOptionChecked_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stderrHas");
+
+    // From one thread to four for each core.
+    const QString most = QString::number(std::max(1, int(std::thread::hardware_concurrency())) * 4);
+    const QString tooMany = QString::number(most.toInt() + 1);
+    const QString photo = testDataPath("brackets/ghost/IMG_0959.JPG");
+    const QStringList merge = QStringList{"merge", "-q", "-o", "out.png"} + bracketPhotos("ghost");
+    QTest::newRow("merge, none") << (merge + QStringList{"--threads", "0"}) << 2
+                                 << "--threads takes a whole number from 1 to " + most + ", not \"0\"";
+    QTest::newRow("merge, too many") << (merge + QStringList{"--threads", tooMany}) << 2
+                                     << "not \"" + tooMany + "\"";
+    QTest::newRow("merge, a word") << (merge + QStringList{"--threads", "two"}) << 2 << "not \"two\"";
+    QTest::newRow("adjust, negative")
+        << QStringList{"adjust", "--threads", "-1", photo, "out.png"} << 2 << "not \"-1\"";
+    QTest::newRow("tonemap, a fraction")
+        << QStringList{"tonemap", "--threads", "1.5", "map.hdr", "out.png"} << 2 << "not \"1.5\"";
+    QTest::newRow("merge, the most") << (merge + QStringList{"--threads", most}) << 0 << QString();
+    QTest::newRow("adjust, one") << QStringList{"adjust", "--threads", "1", photo, "out.png"} << 0
+                                 << QString();
+}
+
+void TestCli::threadsOptionChecked()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stderrHas);
+    TVX_REQUIRE_TESTDATA("brackets/ghost");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runTool(arguments, dir.path());
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
+    QCOMPARE(QFileInfo::exists(dir.filePath("out.png")), exitCode == 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -49,6 +49,8 @@ int runAdjust(const QStringList &arguments)
            "screens (.avif, .jxl, --gain-map), whose highlights come from it."),
         "MAP.hdr|MAP.exr");
     parser.addOptions({helpOption, megapixelsOption, presetOption, radianceOption});
+    const QCommandLineOption threadCountOption = threadsOption();
+    parser.addOption(threadCountOption);
     const LookOptions lookOptions = addLookOptions(parser);
     parser.addPositionalArgument("adjust", tr("The command."), "adjust");
     const PictureOptions pictureOptions = addPictureOptions(parser);
@@ -60,6 +62,9 @@ int runAdjust(const QStringList &arguments)
         return usageError("adjust", parser, parser.errorText());
     if (parser.isSet(helpOption))
         parser.showHelp(CliDone);
+    const QString threadsProblem = useThreadsOption(parser, threadCountOption);
+    if (!threadsProblem.isEmpty())
+        return usageError("adjust", parser, threadsProblem);
 
     const QStringList files = parser.positionalArguments().mid(1);
     if (files.size() != 2)

@@ -216,6 +216,8 @@ int runBatch(const QStringList &arguments)
         "--jobs auto runs min(cores, available memory x 0.8 / estimate) brackets at once; the "
         "estimate of a bracket is the merge's own, pixels x (photos x 6 + 30) bytes (3 photos of 24 "
         "megapixels: about 1,150 MB).\n"
+        "Each child merge runs on max(1, cores / jobs) threads (merge --threads), so that brackets "
+        "merged at once share the cores rather than compete for all of them.\n"
         "Exit codes: 0 every bracket merged or already done, 2 wrong usage, 6 some brackets failed."));
     const QCommandLineOption helpOption({"h", "help"}, tr("Displays help on this command."));
     const QCommandLineOption groupOption(
@@ -389,8 +391,13 @@ int runBatch(const QStringList &arguments)
     }
     // A number given is a most: no more brackets at once than the memory holds, as with auto.
     jobs = automaticJobs(jobs == 0 ? usableCores() : jobs, availableMemory(), largestEstimate(todo));
+    const QString threads = QString::number(threadsPerJob(usableCores(), jobs));
+    mergeOptions << "--threads" << threads;
+    QStringList lookArguments = look;
+    if (!lookArguments.isEmpty())
+        lookArguments << "--threads" << threads;
 
-    const int code = runBrackets(todo, plan.size() - todo.size(), jobs, mergeOptions, look,
+    const int code = runBrackets(todo, plan.size() - todo.size(), jobs, mergeOptions, lookArguments,
                                  givenHdrArguments(parser, hdrOptions));
     if (!unnamed.isEmpty()) {
         printError(tr("batch: %1 photos not read: their names are not valid in the system's encoding")

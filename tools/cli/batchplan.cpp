@@ -193,3 +193,8 @@ int automaticJobs(int cores, qint64 availableBytes, qint64 largestEstimate)
         jobs = int(std::min<qint64>(jobs, qint64(double(availableBytes) * 0.8 / double(largestEstimate))));
     return std::max(1, jobs);
 }
+
+int threadsPerJob(int cores, int jobs)
+{
+    return std::max(1, std::max(1, cores) / std::max(1, jobs));
+}

@@ -77,4 +77,8 @@ QByteArray planLine(const BatchBracket &bracket);
 // (estimateMergeBytes).
 int automaticJobs(int cores, qint64 availableBytes, qint64 largestEstimate);
 
+// The threads of each of jobs brackets merged at once: max(1, cores / jobs), so that the children
+// share the cores rather than each spreading over all of them.
+int threadsPerJob(int cores, int jobs);
+
 #endif // BATCHPLAN_H

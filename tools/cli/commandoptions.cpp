@@ -1,10 +1,12 @@
 #include "commandoptions.h"
 
+#include "rowbands.h"
 #include "tonemapping.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <opencv2/core.hpp>
 
 #include <algorithm>
 
@@ -62,6 +64,31 @@ QString readAlign(const QCommandLineParser &parser, const QCommandLineOption &op
         }
     }
     return tr("--align takes translation, features, auto or none, not \"%1\"").arg(align);
+}
+
+QCommandLineOption threadsOption()
+{
+    return QCommandLineOption(
+        "threads",
+        tr("Threads of the work, 1 to 4 x the cores (default: one per core, %1 here); the pictures do "
+           "not depend on it.")
+            .arg(tvx::coreCount()),
+        "N");
+}
+
+QString useThreadsOption(const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    if (!parser.isSet(option))
+        return QString();
+    const int most = tvx::coreCount() * 4;
+    bool ok = false;
+    const QString text = parser.value(option);
+    const int threads = text.toInt(&ok);
+    if (!ok || threads < 1 || threads > most)
+        return tr("--threads takes a whole number from 1 to %1, not \"%2\"").arg(most).arg(text);
+    tvx::setThreadCount(threads);
+    cv::setNumThreads(threads);
+    return QString();
 }
 
 QString readQuality(const QString &text, int *quality)

@@ -27,6 +27,12 @@ QString readDepth(const QCommandLineParser &parser, const QCommandLineOption &op
 QCommandLineOption alignOption();
 QString readAlign(const QCommandLineParser &parser, const QCommandLineOption &option, AlignMode *mode);
 
+// --threads: the threads of one run's pixel work and of the image library inside it.
+QCommandLineOption threadsOption();
+// A whole number from 1 to 4 x the cores, set for the whole process (the row-band splits and the
+// library's own threads alike); left out, the cores. Empty, or what is wrong.
+QString useThreadsOption(const QCommandLineParser &parser, const QCommandLineOption &option);
+
 // --quality's value: a whole number from 1 to 100 into *quality; else the problem.
 QString readQuality(const QString &text, int *quality);
 

@@ -232,6 +232,7 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
            "medium (alone: --deghost) or high. Off by default."),
         "STRENGTH");
     const QCommandLineOption alignmentOption = alignOption();
+    const QCommandLineOption threadCountOption = threadsOption();
     const QCommandLineOption dngOption(
         "dng",
         tr("Also write the merged light as a linear DNG (linear sRGB) that raw editors open, with the "
@@ -245,6 +246,7 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
         "BITS");
     parser.addOptions({outputOption, radianceOption, dngOption, dngDepthOption, quietOption, megapixelsOption,
                        timesOption, exposureListOption, bitsOption, deghostOption, alignmentOption});
+    parser.addOption(threadCountOption);
     const ToneMapOptions toneMapOptions = addToneMapOptions(parser);
     const PictureOptions pictureOptions = addPictureOptions(parser);
     const HdrOptions hdrOptions = addHdrOptions(parser);
@@ -264,6 +266,9 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
         return usageError("merge", parser, parser.errorText());
     if (parser.isSet(helpOption))
         parser.showHelp(CliDone);
+    const QString threadsProblem = useThreadsOption(parser, threadCountOption);
+    if (!threadsProblem.isEmpty())
+        return usageError("merge", parser, threadsProblem);
 
     options.photos = parser.positionalArguments().mid(1);
     if (options.photos.size() < 3)

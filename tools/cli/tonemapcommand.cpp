@@ -38,6 +38,8 @@ int runToneMap(const QStringList &arguments)
     const QCommandLineOption bitsOption = depthOption();
     const QCommandLineOption qualityOption("quality", tr("JPEG quality, 1 to 100 (default 95)."), "N");
     parser.addOptions({helpOption, bitsOption, qualityOption});
+    const QCommandLineOption threadCountOption = threadsOption();
+    parser.addOption(threadCountOption);
     const ToneMapOptions toneMapOptions = addToneMapOptions(parser);
     const HdrOptions hdrOptions = addHdrOptions(parser);
     parser.addPositionalArgument("tonemap", tr("The command."), "tonemap");
@@ -48,6 +50,9 @@ int runToneMap(const QStringList &arguments)
         return usageError("tonemap", parser, parser.errorText());
     if (parser.isSet(helpOption))
         parser.showHelp(CliDone);
+    const QString threadsProblem = useThreadsOption(parser, threadCountOption);
+    if (!threadsProblem.isEmpty())
+        return usageError("tonemap", parser, threadsProblem);
     const QStringList files = parser.positionalArguments().mid(1);
     if (files.size() != 2)
         return usageError("tonemap", parser,
