@@ -533,36 +533,22 @@ void readAvifContentLightLevel(const QByteArray &file, int &maxCll, int &maxFall
 
 namespace {
 
-struct AvifImageDeleter
+// unique_ptr's deleter that calls a C library's destroy function.
+template <auto Destroy> struct LibraryDeleter
 {
-    void operator()(avifImage *image) const { avifImageDestroy(image); }
+    template <class T> void operator()(T *object) const { Destroy(object); }
 };
-struct AvifEncoderDeleter
-{
-    void operator()(avifEncoder *encoder) const { avifEncoderDestroy(encoder); }
-};
-struct AvifDecoderDeleter
-{
-    void operator()(avifDecoder *decoder) const { avifDecoderDestroy(decoder); }
-};
+using AvifImageDeleter = LibraryDeleter<avifImageDestroy>;
+using AvifEncoderDeleter = LibraryDeleter<avifEncoderDestroy>;
+using AvifDecoderDeleter = LibraryDeleter<avifDecoderDestroy>;
+using JxlEncoderDeleter = LibraryDeleter<JxlEncoderDestroy>;
+using JxlDecoderDeleter = LibraryDeleter<JxlDecoderDestroy>;
+using JxlRunnerDeleter = LibraryDeleter<JxlThreadParallelRunnerDestroy>;
 
 QString avifReason(const char *step, avifResult result)
 {
     return QStringLiteral("%1: %2").arg(QLatin1String(step), QLatin1String(avifResultToString(result)));
 }
-
-struct JxlEncoderDeleter
-{
-    void operator()(JxlEncoder *encoder) const { JxlEncoderDestroy(encoder); }
-};
-struct JxlDecoderDeleter
-{
-    void operator()(JxlDecoder *decoder) const { JxlDecoderDestroy(decoder); }
-};
-struct JxlRunnerDeleter
-{
-    void operator()(void *runner) const { JxlThreadParallelRunnerDestroy(runner); }
-};
 
 // libjxl 0.7 has no mapping of its own. Distance 1.0 (visually lossless) at 95 and 1.5 at 90,
 // 0.1 per step of quality, so that 50 gives 5.5 and 1 the coarse end of 15.
