@@ -1565,6 +1565,7 @@ void TestCli::picturesForHdrScreens()
     QVERIFY2(brightest > 2.0f, qPrintable(QString::number(brightest)));
     // The middle photo's camera, through the Exif data.
     QVERIFY2(exif.contains("Canon"), exif.left(64).toHex().constData());
+}
 
 void TestCli::threadCountLeavesFilesAlone_data()
 {
