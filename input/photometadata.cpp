@@ -628,25 +628,23 @@ QString encodeForHdrScreens(const QString &path, const QImage &picture, const Pi
     try {
         // The picture as the encoders take it: blue-green-red, 8 or 16 bits.
         const bool deep = picture.format() == QImage::Format_RGBX64;
-        cv::Mat sdr;
-        if (deep) {
-            const cv::Mat rgbx(picture.height(), picture.width(), CV_16UC4,
-                               const_cast<uchar *>(picture.constBits()), size_t(picture.bytesPerLine()));
-            cv::cvtColor(rgbx, sdr, cv::COLOR_RGBA2BGR);
-        } else {
-            const cv::Mat rgb(picture.height(), picture.width(), CV_8UC3,
-                              const_cast<uchar *>(picture.constBits()), size_t(picture.bytesPerLine()));
-            cv::cvtColor(rgb, sdr, cv::COLOR_RGB2BGR);
-        }
+        const cv::Mat pixels(picture.height(), picture.width(), deep ? CV_16UC4 : CV_8UC3,
+                             const_cast<uchar *>(picture.constBits()), size_t(picture.bytesPerLine()));
+        const int toBgr = deep ? cv::COLOR_RGBA2BGR : cv::COLOR_RGB2BGR;
         const PhotoFormat *row = photoFormatOfFile(path);
         if (!row || !row->forHdrScreens) {
-            // The gain map at half the width and height: a quarter of the work, and readers scale it.
+            // The gain map at half the width and height: a quarter of the work, and readers scale
+            // it. Halved before anything else, so that no full-size copy is made.
             cv::Mat half;
-            cv::resize(sdr, half, cv::Size((sdr.cols + 1) / 2, (sdr.rows + 1) / 2), 0, 0, cv::INTER_AREA);
+            cv::resize(pixels, half, cv::Size((pixels.cols + 1) / 2, (pixels.rows + 1) / 2), 0, 0,
+                       cv::INTER_AREA);
+            cv::cvtColor(half, half, toBgr);
             const cv::Mat hdr = makeHdrRendition(half, options.radiance, options.headroomStops);
             return encodeGainMapJpeg(base, half, hdr, options.headroomStops,
                                      std::clamp(options.jpegQuality, 1, 100), out);
         }
+        cv::Mat sdr;
+        cv::cvtColor(pixels, sdr, toBgr);
         const cv::Mat hdr = makeHdrRendition(sdr, options.radiance, options.headroomStops);
         HdrEncodeOptions encode;
         encode.transfer = options.hlg ? HdrEncodeOptions::Hlg : HdrEncodeOptions::Pq;
