@@ -1,5 +1,6 @@
 #include "gainmapjpeg.h"
 
+#include "hdrrendition.h"
 #include "rowbands.h"
 
 #include <QBuffer>
@@ -467,10 +468,8 @@ std::vector<MpImage> readMpf(const QByteArray &t)
 std::vector<float> srgbToLinearTable()
 {
     std::vector<float> t(256);
-    for (int i = 0; i < 256; ++i) {
-        const double c = i / 255.0;
-        t[size_t(i)] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-    }
+    for (int i = 0; i < 256; ++i)
+        t[size_t(i)] = srgbToLinear(float(i) / 255.0f);
     return t;
 }
 
