@@ -20,9 +20,11 @@ QString shiftNote(int index, float time, const FrameShift &shift);
 QString featureNote(int index, float time, const FeatureTransform &transform, double misfit);
 QString featuresUsedNote(double residual, const cv::Rect &crop);
 
-// The library's response failed its checks; it is sampled again.
+// The calibrated response, a curve per channel, passed its checks and is used.
+QString calibratedResponseNote(const ResponseCheck &check);
+// It failed them; one curve for all channels, made from it, is tried instead ...
 QString untrustedResponseNote(const ResponseCheck &check);
-// The response from our own samples, one curve for all channels, is used.
+// ... and passed them.
 QString sharedResponseNote(const ResponseCheck &check);
 // No response passed its checks (null: too few usable samples); the merge is linear.
 QString linearResponseWarning(const ResponseCheck *check);

@@ -45,67 +45,55 @@ cv::Mat linearResponse()
     return response;
 }
 
-constexpr int ClippedHigh = 250; // a channel at or above this is (nearly) white
-constexpr int ClippedLow = 5;    // one at or below this, black
+// How far a byte of a photo is trusted, apart from its triangle weight: fully in the middle, not
+// at all where it is white or black (a clipped channel says only that the light was at least, or at
+// most, so much), smoothly in between, so that a pixel's radiance does not jump as a channel
+// crosses the limit. The shortest exposure's highlights and the longest's shadows are the best
+// there is and keep their full trust.
+constexpr int TrustedTo = 232;     // bytes up to here are fully trusted ...
+constexpr int UntrustedFrom = 253; // ... from here not at all (JPEG ringing round a clipped area)
+constexpr int UntrustedTo = 2;     // black ...
+constexpr int TrustedFrom = 12;    // ... to fully trusted
 
-// Which photos a pixel may distrust: white only where a shorter exposure exists to say more,
-// black only where a longer one does. The shortest exposure's highlights and the longest's
-// shadows are the best there is, and distrusting them turns smooth shadows into speckle.
-struct ClipGuard
+float smoothStep(float from, float to, float x)
 {
-    size_t shortest = 0;
-    size_t longest = 0;
-};
-
-bool distrusted(const uchar *p, size_t photo, const ClipGuard &guard)
-{
-    return (photo != guard.shortest && std::max({p[0], p[1], p[2]}) >= ClippedHigh) ||
-           (photo != guard.longest && std::min({p[0], p[1], p[2]}) <= ClippedLow);
+    const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
 }
 
-// The weights of one pixel's photos when distrusted photos would decide it; false when they
-// would not, and the library's weights stand. The other photos then decide alone.
-bool guardedWeights(const std::vector<const uchar *> &pixels, const float *weight, float third,
-                    const ClipGuard &guard, float *weights)
+// trust[i * Levels + z] for photo i; the shortest and longest exposures as above.
+std::vector<float> trustTable(const std::vector<float> &times)
 {
-    const size_t count = pixels.size();
-    float clippedSum = 0.0f, wellSum = 0.0f;
-    bool anyClipped = false;
+    const size_t count = times.size();
+    const size_t shortest = size_t(std::min_element(times.begin(), times.end()) - times.begin());
+    const size_t longest = size_t(std::max_element(times.begin(), times.end()) - times.begin());
+    std::vector<float> trust(count * Levels, 1.0f);
     for (size_t i = 0; i < count; ++i) {
-        const uchar *p = pixels[i];
-        float w = weight[p[0]];
-        w += weight[p[1]];
-        w += weight[p[2]];
-        w = w * third;
-        weights[i] = w;
-        const bool clipped = distrusted(p, i, guard);
-        anyClipped = anyClipped || clipped;
-        (clipped ? clippedSum : wellSum) += w;
+        for (int z = 0; z < Levels; ++z) {
+            float t = 1.0f;
+            if (i != shortest)
+                t *= 1.0f - smoothStep(float(TrustedTo), float(UntrustedFrom), float(z));
+            if (i != longest)
+                t *= smoothStep(float(UntrustedTo), float(TrustedFrom), float(z));
+            trust[i * Levels + size_t(z)] = t;
+        }
     }
-    // With every photo distrusted (the shortest black and the longest white, say) nothing better
-    // is known than the library's mix.
-    if (!anyClipped || clippedSum <= wellSum || wellSum == 0.0f)
-        return false;
-    for (size_t i = 0; i < count; ++i)
-        if (distrusted(pixels[i], i, guard))
-            weights[i] = 0.0f;
-    return true;
+    return trust;
 }
 
 // One band of rows: out = exp(sum_i w_i (log f(z) - log t_i) / sum_i w_i), channel by channel.
 // logTerms holds log f(z) - log t_i for every picture i, byte z and channel, as the library
-// subtracts them; weight the triangle weight of a byte. With a guard, pixels that clipped photos
-// would decide take the weights of guardedWeights instead.
+// subtracts them; weight the triangle weight of a byte. With a trust table, a pixel in which some
+// photo's channel is not fully trusted weighs each channel apart: the photo's weight times that
+// channel's trust. Every other pixel keeps the library's weights and arithmetic.
 void mergeRows(const std::vector<cv::Mat> &images, const float *weight, const float *logTerms, cv::Mat &out,
-               int rowBegin, int rowEnd, const ClipGuard *guard, const FrameChoice *choice)
+               int rowBegin, int rowEnd, const float *trust, const FrameChoice *choice)
 {
     const size_t count = images.size();
     const int cols = out.cols;
     // The library scales the channel sum by 1/3 as a float; dividing by 3 would differ in the last bit.
     const float third = float(1.0 / 3);
     std::vector<const uchar *> rows(count);
-    std::vector<const uchar *> pixels(count);
-    std::vector<float> guarded(count);
     for (int y = rowBegin; y < rowEnd; ++y) {
         for (size_t i = 0; i < count; ++i)
             rows[i] = images[i].ptr<uchar>(y);
@@ -113,34 +101,54 @@ void mergeRows(const std::vector<cv::Mat> &images, const float *weight, const fl
         const uchar *chosen = choice ? choice->frame.ptr<uchar>(y) : nullptr;
         const uchar *share = choice ? choice->share.ptr<uchar>(y) : nullptr;
         for (int x = 0; x < cols; ++x) {
-            bool useGuarded = false;
-            if (guard) {
-                for (size_t i = 0; i < count; ++i)
-                    pixels[i] = rows[i] + 3 * x;
-                useGuarded = guardedWeights(pixels, weight, third, *guard, guarded.data());
+            bool trusted = true;
+            if (trust) {
+                for (size_t i = 0; i < count && trusted; ++i) {
+                    const uchar *p = rows[i] + 3 * x;
+                    const float *t = trust + i * Levels;
+                    trusted = t[p[0]] == 1.0f && t[p[1]] == 1.0f && t[p[2]] == 1.0f;
+                }
             }
-            float weightSum = 0.0f, sum0 = 0.0f, sum1 = 0.0f, sum2 = 0.0f;
-            for (size_t i = 0; i < count; ++i) {
-                const uchar *p = rows[i] + 3 * x;
-                const float *terms = logTerms + i * 3 * Levels;
-                float w;
-                if (useGuarded) {
-                    w = guarded[i];
-                } else {
-                    w = weight[p[0]];
+            if (trusted) {
+                float weightSum = 0.0f, sum0 = 0.0f, sum1 = 0.0f, sum2 = 0.0f;
+                for (size_t i = 0; i < count; ++i) {
+                    const uchar *p = rows[i] + 3 * x;
+                    const float *terms = logTerms + i * 3 * Levels;
+                    float w = weight[p[0]];
                     w += weight[p[1]];
                     w += weight[p[2]];
                     w = w * third;
+                    sum0 += w * terms[3 * p[0]];
+                    sum1 += w * terms[3 * p[1] + 1];
+                    sum2 += w * terms[3 * p[2] + 2];
+                    weightSum += w;
                 }
-                sum0 += w * terms[3 * p[0]];
-                sum1 += w * terms[3 * p[1] + 1];
-                sum2 += w * terms[3 * p[2] + 2];
-                weightSum += w;
+                const float inverse = 1.0f / weightSum;
+                dst[3 * x] = sum0 * inverse;
+                dst[3 * x + 1] = sum1 * inverse;
+                dst[3 * x + 2] = sum2 * inverse;
+                continue;
             }
-            const float inverse = 1.0f / weightSum;
-            dst[3 * x] = sum0 * inverse;
-            dst[3 * x + 1] = sum1 * inverse;
-            dst[3 * x + 2] = sum2 * inverse;
+            float sums[3] = {0.0f, 0.0f, 0.0f}, weights[3] = {0.0f, 0.0f, 0.0f};
+            float plain[3] = {0.0f, 0.0f, 0.0f}, plainWeight = 0.0f;
+            for (size_t i = 0; i < count; ++i) {
+                const uchar *p = rows[i] + 3 * x;
+                const float *terms = logTerms + i * 3 * Levels;
+                const float *t = trust + i * Levels;
+                const float w = (weight[p[0]] + weight[p[1]] + weight[p[2]]) * third;
+                for (int c = 0; c < 3; ++c) {
+                    const float term = terms[3 * p[c] + c];
+                    const float wc = w * t[p[c]];
+                    sums[c] += wc * term;
+                    weights[c] += wc;
+                    plain[c] += w * term;
+                }
+                plainWeight += w;
+            }
+            // A channel no photo can be trusted in (black in the longest exposure and white in the
+            // shortest at once, which only motion does) keeps the plain weighting.
+            for (int c = 0; c < 3; ++c)
+                dst[3 * x + c] = weights[c] > 0.0f ? sums[c] / weights[c] : plain[c] / plainWeight;
         }
         // Apart from the loop above, which stays as it is for the pixels no region touches.
         if (share) {
@@ -202,10 +210,8 @@ void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<flo
         }
     }
 
-    ClipGuard guard;
-    guard.shortest = size_t(std::min_element(times.begin(), times.end()) - times.begin());
-    guard.longest = size_t(std::max_element(times.begin(), times.end()) - times.begin());
-    const ClipGuard *guarding = clipped == ClippedPhotos::Distrusted ? &guard : nullptr;
+    const std::vector<float> trust =
+        clipped == ClippedPhotos::Distrusted ? trustTable(times) : std::vector<float>();
     const cv::Size size = images.front().size();
     if (choice && (choice->frame.size() != size || choice->share.size() != size ||
                    choice->frame.type() != CV_8UC1 || choice->share.type() != CV_8UC1))
@@ -213,7 +219,8 @@ void mergeDebevecFused(const std::vector<cv::Mat> &images, const std::vector<flo
 
     cv::Mat result(images.front().size(), CV_32FC3);
     tvx::forEachRowBand(result.rows, FusedBandRows, [&](int, int rowBegin, int rowEnd) {
-        mergeRows(images, weight, logTerms.data(), result, rowBegin, rowEnd, guarding, choice);
+        mergeRows(images, weight, logTerms.data(), result, rowBegin, rowEnd,
+                  trust.empty() ? nullptr : trust.data(), choice);
     });
     hdr = result;
 }

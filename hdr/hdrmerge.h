@@ -22,15 +22,19 @@ bool calibrateDebevec(const std::vector<cv::Mat> &images, const std::vector<floa
 // or types, a response that is not 256 x 1 of the pictures' channels) or that are not 8-bit B, G, R go to the
 // single cv::MergeDebevec call, which raises its own error.
 //
-// With ClippedPhotos::Distrusted, a pixel in which photos clipped there (some channel at 250 or
-// more in any but the shortest exposure, or at 5 or less in any but the longest) carry more weight
-// than the others is merged from the others alone. The triangle weights give a clipped byte the
-// least weight but never none, so without this a highlight clipped in most photos is pulled down
-// toward their 255 / t: dark holes in lamps. Pixels the others decide keep the library's bytes.
+// With ClippedPhotos::Distrusted (the engine's merge), a clipped byte carries no weight, channel by
+// channel: a channel at 253 or more in any but the shortest exposure, or at 2 or less in any but
+// the longest, says only that the light was at least, or at most, so much. Its trust falls smoothly
+// to nothing from 232 up and from 12 down, so that a radiance does not jump as a byte crosses a
+// limit; the shortest exposure's highlights and the longest's shadows are the best there is and keep
+// it. The triangle weights give a clipped byte the least weight but never none, so without this every
+// highlight clipped in the longer photos is pulled down toward their 255 / t (the brightest
+// hundredth of a scene came out 0.2 stop dark, red lights turned white). Pixels with no byte outside
+// 12 ... 232 keep the library's weights and bytes.
 enum class ClippedPhotos
 {
     Weighted,  // as the library weighs them
-    Distrusted // as above
+    Distrusted // as above: no weight for a clipped byte
 };
 // Per-pixel choice of one photo, for regions where the photos disagree (something moved). frame:
 // CV_8U, the index of the photo that decides the pixel; share: CV_8U, how far it decides it (0:

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int MinCalibrationSide = 16;
 // Thrown by report() when the run was cancelled; never leaves the engine.
 struct RunCancelled
 {
@@ -524,27 +523,27 @@ int IQHDREngine::mergeLinearSet(IQExposureSet &set)
     return Success;
 }
 
-cv::Mat IQHDREngine::soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
-                                   const cv::Mat &response) const
+cv::Mat IQHDREngine::soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times) const
 {
-    const ResponseCheck check = checkResponse(response);
-    if (check.sound)
-        return response;
-    if (!response.empty())
-        note(untrustedResponseNote(check));
-    cv::Mat resampled;
-    if (calibrateDebevecSampled(aligned, times, resampled)) {
-        // One curve for the three channels, so that their parting cannot tint the picture.
-        resampled = sharedResponse(resampled);
-        const ResponseCheck again = checkResponse(resampled);
-        if (again.sound) {
-            note(sharedResponseNote(again));
-            return resampled;
-        }
-        warn(linearResponseWarning(&again));
-    } else {
+    cv::Mat calibrated;
+    if (!calibrateDebevecSampled(aligned, times, calibrated)) {
         warn(linearResponseWarning(nullptr));
+        return cv::Mat();
     }
+    const ResponseCheck check = checkResponse(calibrated);
+    if (check.sound) {
+        note(calibratedResponseNote(check));
+        return calibrated;
+    }
+    note(untrustedResponseNote(check));
+    // One curve for the three channels, so that their parting cannot tint the picture.
+    const cv::Mat shared = sharedResponse(calibrated);
+    const ResponseCheck again = checkResponse(shared);
+    if (again.sound) {
+        note(sharedResponseNote(again));
+        return shared;
+    }
+    warn(linearResponseWarning(&again));
     return cv::Mat();
 }
 
@@ -583,13 +582,6 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
     set.images.clear();
     if (warped ? !covered : !overlap)
         return NoCommonArea;
-    // A set that passes every check keeps the merge it always had, to the byte; one that trips a
-    // check (a shift, the response) is merged without letting clipped photos decide a pixel.
-    bool trippedChecks =
-        warped || std::any_of(shifts.begin(), shifts.end(), [](const FrameShift &shift) {
-            return shift.verdict == ShiftVerdict::Chained || shift.verdict == ShiftVerdict::Rejected;
-        });
-
     cv::Mat response;
     if (!set.estimateMode) {
         report(Stage::Calibrating);
@@ -597,17 +589,7 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
         // scratch buffer it cannot map for ever: short of room for it, the merge ends here.
         if (!libraryScratchFits())
             throw std::bad_alloc();
-        // The library's grid of 70 samples does not fit in a picture of a few rows or columns (it
-        // reads past the pixels); such a picture goes straight to our own sampling.
-        const cv::Size size = aligned.front().size();
-        cv::Mat library;
-        if (std::min(size.width, size.height) >= MinCalibrationSide &&
-            calibrateDebevec(aligned, set.times, library))
-            response = soundResponse(aligned, set.times, library);
-        else
-            response = soundResponse(aligned, set.times, cv::Mat());
-        if (library.empty() || response.data != library.data)
-            trippedChecks = true;
+        response = soundResponse(aligned, set.times);
     }
 
     FrameChoice choice; // empty when nothing moved
@@ -627,8 +609,7 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
     if (m_merge) {
         m_merge(aligned, set.times, response, m_hdr);
     } else {
-        mergeDebevecFused(aligned, set.times, response, m_hdr,
-                          trippedChecks ? ClippedPhotos::Distrusted : ClippedPhotos::Weighted,
+        mergeDebevecFused(aligned, set.times, response, m_hdr, ClippedPhotos::Distrusted,
                           choice.frame.empty() ? nullptr : &choice);
     }
     if (m_keepFrames && !m_hdr.empty())

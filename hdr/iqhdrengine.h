@@ -180,8 +180,7 @@ private:
     // The RAW half of mergeExposureSet: alignment and ghost search on 8-bit proxies, no
     // calibration, the noise-weighted linear merge, the camera's colours into linear sRGB.
     int mergeLinearSet(IQExposureSet &set);
-    cv::Mat soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times,
-                          const cv::Mat &response) const;
+    cv::Mat soundResponse(const std::vector<cv::Mat> &aligned, const std::vector<float> &times) const;
 
     QVector<IQExposureItem> m_items;
     QVector<double> m_givenTimes;

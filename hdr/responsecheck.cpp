@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -33,8 +34,16 @@ constexpr int MaxLocalRange = 12;
 constexpr int MaxFallBetweenPictures = 3;
 constexpr int WellExposedFrom = 8;
 constexpr int WellExposedTo = 247;
-constexpr int GridSide = 128; // candidate pixels along each side
-constexpr int MinSamples = 100;
+constexpr int GridSide = 256; // candidate pixels along each side
+// Samples are spread over this many grey levels of the middle picture, as many from each as qualify
+// in turn, up to SampleCount in all.
+constexpr int SampleBins = 64;
+constexpr int SampleCount = 16000;
+// The solve's trust in a byte: none at or below SampleBlackTo and at or above SampleWhiteFrom.
+constexpr double SampleBlackTo = 2.0;
+constexpr double SampleTrustedFrom = 12.0;
+constexpr double SampleTrustedTo = 232.0;
+constexpr double SampleWhiteFrom = 253.0;
 constexpr int MinQualified = 32;
 
 float triangleWeight(int z)
@@ -61,7 +70,7 @@ bool smoothAt(const cv::Mat &picture, int x, int y)
     return true;
 }
 
-std::vector<cv::Point> samplePoints(const std::vector<cv::Mat> &images, int wanted)
+std::vector<cv::Point> samplePoints(const std::vector<cv::Mat> &images, int binCount)
 {
     const cv::Size size = images.front().size();
     const int stepX = std::max(1, size.width / GridSide);
@@ -69,7 +78,7 @@ std::vector<cv::Point> samplePoints(const std::vector<cv::Mat> &images, int want
     const cv::Mat &middle = images[images.size() / 2];
 
     // Qualified candidates, binned by the middle picture's grey level.
-    std::vector<std::vector<cv::Point>> bins{size_t(wanted)};
+    std::vector<std::vector<cv::Point>> bins{size_t(binCount)};
     int qualified = 0;
     for (int y = stepY / 2; y < size.height; y += stepY) {
         for (int x = stepX / 2; x < size.width; x += stepX) {
@@ -91,18 +100,32 @@ std::vector<cv::Point> samplePoints(const std::vector<cv::Mat> &images, int want
                 continue;
             const uchar *p = middle.ptr<uchar>(y) + 3 * x;
             const int grey = (int(p[0]) + int(p[1]) + int(p[2])) / 3;
-            bins[size_t(grey * wanted / Levels)].push_back(cv::Point(x, y));
+            bins[size_t(grey * binCount / Levels)].push_back(cv::Point(x, y));
             ++qualified;
         }
     }
     if (qualified < MinQualified)
         return {};
 
+    // Within a bin, candidates in an order that strides across the picture, so that the first few
+    // taken from it are not all from its top rows.
+    for (std::vector<cv::Point> &bin : bins) {
+        const size_t n = bin.size();
+        if (n < 3)
+            continue;
+        size_t step = std::max<size_t>(1, size_t(double(n) * 0.618));
+        while (std::gcd(step, n) != 1)
+            --step;
+        std::vector<cv::Point> strided(n);
+        for (size_t k = 0; k < n; ++k)
+            strided[k] = bin[(k * step) % n];
+        bin.swap(strided);
+    }
     // One from each bin in turn, so that every grey level is tied down before any gets more.
     std::vector<cv::Point> points;
-    for (size_t round = 0; int(points.size()) < wanted && int(points.size()) < qualified; ++round) {
+    for (size_t round = 0; int(points.size()) < SampleCount && int(points.size()) < qualified; ++round) {
         for (const std::vector<cv::Point> &bin : bins) {
-            if (round < bin.size() && int(points.size()) < wanted)
+            if (round < bin.size() && int(points.size()) < SampleCount)
                 points.push_back(bin[round]);
         }
     }
@@ -157,46 +180,127 @@ ResponseCheck checkResponse(const cv::Mat &response)
     return check;
 }
 
+namespace {
+
+// How far a sample's byte is trusted in the solve: not at all where it is black or white, since a
+// clipped channel says only that the light was at most, or at least, so much; smoothly from there.
+double sampleWeight(int z)
+{
+    const auto ramp = [](double from, double to, double x) {
+        const double t = std::clamp((x - from) / (to - from), 0.0, 1.0);
+        return t * t * (3.0 - 2.0 * t);
+    };
+    return triangleWeight(z) * ramp(SampleBlackTo, SampleTrustedFrom, z) *
+           (1.0 - ramp(SampleTrustedTo, SampleWhiteFrom, z));
+}
+
+// Pool-adjacent-violators: the non-decreasing curve nearest to values in the least-squares sense,
+// each value weighted by how many samples tied it down.
+void makeNonDecreasing(std::vector<double> &values, const std::vector<double> &weights)
+{
+    struct Block
+    {
+        double mean, weight;
+        int size;
+    };
+    std::vector<Block> blocks;
+    for (size_t i = 0; i < values.size(); ++i) {
+        blocks.push_back({values[i], weights[i], 1});
+        while (blocks.size() > 1 && blocks[blocks.size() - 2].mean > blocks.back().mean) {
+            const Block last = blocks.back();
+            blocks.pop_back();
+            Block &before = blocks.back();
+            const double total = before.weight + last.weight;
+            before.mean = (before.mean * before.weight + last.mean * last.weight) / total;
+            before.weight = total;
+            before.size += last.size;
+        }
+    }
+    size_t i = 0;
+    for (const Block &block : blocks)
+        for (int k = 0; k < block.size; ++k)
+            values[i++] = block.mean;
+}
+
+} // namespace
+
 bool calibrateDebevecSampled(const std::vector<cv::Mat> &images, const std::vector<float> &times,
                              cv::Mat &response, float lambda)
 {
     if (images.size() < 2 || images.size() != times.size() || images.front().type() != CV_8UC3)
         return false;
     const int count = int(images.size());
-    const int wanted = std::max(MinSamples, (2 * Levels + count - 2) / (count - 1));
-    const std::vector<cv::Point> points = samplePoints(images, wanted);
+    const std::vector<cv::Point> points = samplePoints(images, SampleBins);
     if (points.empty())
         return false;
-
     const int samples = int(points.size());
-    const int equations = samples * count + 1 + (Levels - 2);
+    // The smoothness term against the data: as the library balances it for 70 samples, scaled so that
+    // it keeps its hold as the samples grow in number.
+    const double smoothness = double(lambda) * std::sqrt(double(samples) / 70.0);
+
     std::vector<cv::Mat> curves(3);
+    std::vector<double> logTimes(static_cast<size_t>(count));
+    for (int j = 0; j < count; ++j)
+        logTimes[size_t(j)] = std::log(double(times[size_t(j)]));
     for (int c = 0; c < 3; ++c) {
-        cv::Mat a = cv::Mat::zeros(equations, Levels + samples, CV_64F);
-        cv::Mat b = cv::Mat::zeros(equations, 1, CV_64F);
-        int row = 0;
+        // Least squares of w (g(z) - log E_i - log t_j) over every sample i and picture j, plus the
+        // smoothness rows, through the normal equations: each sample's log radiance E_i is
+        // eliminated at once (its equations touch only its own bytes), which leaves a 256 x 256
+        // system however many samples there are.
+        cv::Mat normal = cv::Mat::zeros(Levels, Levels, CV_64F);
+        cv::Mat right = cv::Mat::zeros(Levels, 1, CV_64F);
+        std::vector<double> observed(Levels, 0.0);
+        std::vector<int> bytes(static_cast<size_t>(count));
+        std::vector<double> w2(static_cast<size_t>(count));
         for (int i = 0; i < samples; ++i) {
-            for (int j = 0; j < count; ++j, ++row) {
+            double d = 0.0, e = 0.0;
+            for (int j = 0; j < count; ++j) {
                 const int z = images[size_t(j)].ptr<uchar>(points[size_t(i)].y)[3 * points[size_t(i)].x + c];
-                const double w = triangleWeight(z);
-                a.at<double>(row, z) = w;
-                a.at<double>(row, Levels + i) = -w;
-                b.at<double>(row) = w * std::log(double(times[size_t(j)]));
+                const double w = sampleWeight(z);
+                bytes[size_t(j)] = z;
+                w2[size_t(j)] = w * w;
+                d += w * w;
+                e += w * w * logTimes[size_t(j)];
+            }
+            if (d <= 0.0)
+                continue;
+            // Rows w (g(z_j) - x) = w log t_j with x eliminated: x = (sum w^2 g(z_j) - e) / d.
+            for (int j = 0; j < count; ++j) {
+                if (w2[size_t(j)] == 0.0)
+                    continue;
+                const int zj = bytes[size_t(j)];
+                observed[size_t(zj)] += 1.0;
+                normal.at<double>(zj, zj) += w2[size_t(j)];
+                right.at<double>(zj) += w2[size_t(j)] * logTimes[size_t(j)] - w2[size_t(j)] * e / d;
+                for (int k = 0; k < count; ++k)
+                    normal.at<double>(zj, bytes[size_t(k)]) -= w2[size_t(j)] * w2[size_t(k)] / d;
             }
         }
-        a.at<double>(row++, Levels / 2) = 1.0;
-        for (int z = 1; z < Levels - 1; ++z, ++row) {
-            const double w = double(lambda) * triangleWeight(z);
-            a.at<double>(row, z - 1) = w;
-            a.at<double>(row, z) = -2.0 * w;
-            a.at<double>(row, z + 1) = w;
+        for (int z = 1; z < Levels - 1; ++z) {
+            const double w = smoothness * triangleWeight(z);
+            const int at[3] = {z - 1, z, z + 1};
+            const double row[3] = {w, -2.0 * w, w};
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    normal.at<double>(at[a], at[b]) += row[a] * row[b];
         }
+        // g(128) = 0: the curve's level is free, and this fixes it.
+        normal.at<double>(Levels / 2, Levels / 2) += 1.0;
         cv::Mat solution;
-        if (!cv::solve(a, b, solution, cv::DECOMP_QR))
+        if (!cv::solve(normal, right, solution, cv::DECOMP_CHOLESKY) &&
+            !cv::solve(normal, right, solution, cv::DECOMP_SVD))
             return false;
-        cv::Mat curve;
-        solution.rowRange(0, Levels).convertTo(curve, CV_32F);
-        cv::exp(curve, curves[size_t(c)]);
+        std::vector<double> logCurve(Levels), trust(Levels);
+        for (int z = 0; z < Levels; ++z) {
+            logCurve[size_t(z)] = solution.at<double>(z);
+            trust[size_t(z)] = observed[size_t(z)] + 1.0;
+        }
+        // A camera's response never falls: a dip the noise leaves is levelled out.
+        makeNonDecreasing(logCurve, trust);
+        cv::Mat curve(Levels, 1, CV_32F);
+        for (int z = 0; z < Levels; ++z)
+            curve.at<float>(z) = float(std::exp(logCurve[size_t(z)]));
+        curves[size_t(c)] = curve;
     }
     cv::merge(curves, response);
     return true;

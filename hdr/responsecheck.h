@@ -26,15 +26,19 @@ struct ResponseCheck
 
 ResponseCheck checkResponse(const cv::Mat &response);
 
-// Debevec's least-squares recovery of the response, as cv::CalibrateDebevec solves it (triangle
-// weights, g(128) = 0, smoothness lambda), from sample pixels chosen for the job: taken from the
-// pictures' own rows (so a cropped view samples where it shows), where the picture is smooth (so
-// that a pixel of misregistration changes nothing) and whose bytes never fall as the exposure
-// grows (so that a moving object is not sampled), well exposed in at least two pictures (one
-// picture alone says nothing of the curve's shape), spread evenly over the grey levels of the middle
-// picture, and as many as the number of pictures needs to tie every byte level down (at least 100,
-// and at least 512 / (pictures - 1)). Pictures: 8-bit B, G, R, one size; times ascending.
-// Returns false, response untouched, when too few sample pixels qualify.
+// Debevec's least-squares recovery of the response, a curve per channel (g(128) = 0, smoothness
+// lambda, scaled with the square root of the samples' number so that it keeps the hold it has on
+// the library's 70), from up to 16,000 sample pixels chosen for the job: taken from the pictures'
+// own rows (so a cropped view samples where it shows), where the picture is smooth (so that a pixel
+// of misregistration changes nothing) and whose bytes never fall as the exposure grows (so that a
+// moving object is not sampled), well exposed in at least two pictures (one picture alone says
+// nothing of the curve's shape), spread evenly over the grey levels of the middle picture and
+// across the picture. A byte counts by its triangle weight, and not at all where it is black (2 or
+// less) or white (253 or more), with a smooth fall to those limits: a clipped byte only bounds the
+// light. The samples' own radiances are eliminated from the normal equations, which leaves a
+// 256 x 256 system whatever their number. A dip the noise leaves in a curve is levelled out (the
+// nearest non-decreasing curve). Pictures: 8-bit B, G, R, one size; times ascending. Returns
+// false, response untouched, when too few sample pixels qualify or the system cannot be solved.
 bool calibrateDebevecSampled(const std::vector<cv::Mat> &images, const std::vector<float> &times,
                              cv::Mat &response, float lambda = 10.0f);
 

@@ -1,4 +1,3 @@
-#include "alignindexmtbimpl.h"
 #include "exposurealignment.h"
 #include "hdrmerge.h"
 #include "hdrtestdata.h"
@@ -8,6 +7,7 @@
 
 #include <QtTest>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/photo.hpp>
 
 Q_DECLARE_METATYPE(cv::Size)
 Q_DECLARE_METATYPE(cv::Point)
@@ -48,27 +48,6 @@ EngineRun runEngine(const QStringList &files)
     engine->clear();
     engine->setNoteObserver(nullptr);
     return run;
-}
-
-// The engine's merge as it was before the shift and response checks: every MTB shift applied, the
-// library's 70-sample response used as it came.
-cv::Mat uncheckedMerge(const QStringList &files)
-{
-    IQHDREngine ownEngine;
-    IQHDREngine *engine = &ownEngine;
-    engine->setFiles(files);
-    IQExposureSet set;
-    cv::Mat hdr;
-    if (engine->readExposureSet(set) == 0) {
-        std::vector<cv::Mat> aligned;
-        cv::createAlignIndexMTB(6, 4, true, set.referenceIndex)->process(set.images, aligned);
-        cv::Mat response;
-        if (!set.estimateMode)
-            calibrateDebevec(aligned, set.times, response);
-        mergeDebevecFused(aligned, set.times, response, hdr);
-    }
-    engine->clear();
-    return hdr;
 }
 
 // A textured scene: a window of a real photo, scaled in brightness as an exposure would be.
@@ -161,17 +140,26 @@ void TestSoundMerge::soundSetsKeepTheirBytes_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::newRow("room 0, 1, 2 (2 s, 1/2 s, 1/8 s)") << roomFiles({0, 1, 2});
-    QTest::newRow("room 0, 1, 3 (2 s, 1/2 s, 1/30 s)") << roomFiles({0, 1, 3});
-    QTest::newRow("room 0 to 3") << roomFiles({0, 1, 2, 3});
+    QTest::newRow("room 1 to 4") << roomFiles({1, 2, 3, 4});
 }
 
+// Photos with no byte near black or white (here the room's, held within 12 ... 232) merge to the
+// library's bytes: the merge trusts clipped bytes less, and nothing else.
 void TestSoundMerge::soundSetsKeepTheirBytes()
 {
     QFETCH(QStringList, files);
-    const EngineRun run = runEngine(files);
-    QCOMPARE(run.code, 0);
-    QVERIFY(run.warnings.isEmpty());
-    QVERIFY(sameBytes(run.hdr, uncheckedMerge(files)));
+    std::vector<cv::Mat> images = loadBgr(files);
+    for (cv::Mat &image : images)
+        cv::min(cv::max(image, cv::Scalar::all(12)), cv::Scalar::all(232), image);
+    std::vector<float> times;
+    for (size_t i = 0; i < images.size(); ++i)
+        times.push_back(std::ldexp(1.0f, -2 * int(i)));
+    cv::Mat response;
+    QVERIFY(calibrateDebevec(images, times, response));
+    cv::Mat library, ours;
+    cv::createMergeDebevec()->process(images, library, times, response);
+    mergeDebevecFused(images, times, response, ours, ClippedPhotos::Distrusted);
+    QVERIFY(sameBytes(ours, library));
 }
 
 void TestSoundMerge::syntheticBrackets_data()
@@ -371,45 +359,74 @@ void TestSoundMerge::responseCheck()
 
 void TestSoundMerge::clippedPhotosDoNotDecide_data()
 {
-    QTest::addColumn<QVector<int>>("bytes"); // one grey pixel per photo; times 1, 2 and 4 s
-    QTest::addColumn<double>("expected");    // the radiance, or 0 for "as the library weighs it"
+    // One pixel per photo, times 1, 2 and 4 s, a linear response: its blue, green and red bytes in
+    // the three photos, and the radiance expected (all 0: the library's bytes).
+    QTest::addColumn<QVector<int>>("blue");
+    QTest::addColumn<QVector<int>>("green");
+    QTest::addColumn<QVector<int>>("red");
+    QTest::addColumn<QVector<double>>("expected");
+    QTest::addColumn<double>("tolerance"); // relative
 
-    QTest::newRow("well exposed: the library's weights") << QVector<int>{40, 80, 160} << 0.0;
-    QTest::newRow("one white photo among well-exposed ones") << QVector<int>{100, 200, 255} << 0.0;
-    QTest::newRow("dark photos beside a well-exposed one") << QVector<int>{2, 3, 100} << 0.0;
-    // Two nearly white photos (weights 5 and 4) outweigh the one below 250 (weight 7).
-    QTest::newRow("nearly white photos outweigh the one below") << QVector<int>{249, 251, 252} << 249.0;
+    const QVector<double> library{0.0, 0.0, 0.0};
+    QTest::newRow("well exposed: the library's weights")
+        << QVector<int>{40, 80, 160} << QVector<int>{40, 80, 160} << QVector<int>{40, 80, 160} << library
+        << 0.0;
+    QTest::newRow("white in the longest: the others decide")
+        << QVector<int>{100, 200, 255} << QVector<int>{100, 200, 255} << QVector<int>{100, 200, 255}
+        << QVector<double>{100, 100, 100} << 1e-4;
+    QTest::newRow("nearly white in the longer two: the shortest decides")
+        << QVector<int>{200, 254, 255} << QVector<int>{200, 254, 255} << QVector<int>{200, 254, 255}
+        << QVector<double>{200, 200, 200} << 1e-4;
+    // A red light: its red clipped in the longest exposure, nearly so in the middle one. The two
+    // shorter photos agree on 120; the longest's 255 / 4 must not pull it down (the library's
+    // weights give 88), and blue and green keep their own value.
+    QTest::newRow("a red light keeps its colour")
+        << QVector<int>{15, 30, 60} << QVector<int>{30, 60, 120} << QVector<int>{120, 240, 255}
+        << QVector<double>{15, 30, 120} << 1e-3;
     // All white: the shortest exposure is the best there is, 255 / 1 s.
-    QTest::newRow("white in every photo") << QVector<int>{255, 255, 255} << 255.0;
-    // All black: the longest exposure (weight 4) against the others (2 and 3), 3 / 4 s.
-    QTest::newRow("black in every photo") << QVector<int>{1, 2, 3} << 0.75;
-    // The longest exposure's shadows are never distrusted: here they outweigh the rest.
-    QTest::newRow("dark shadows, longest darkest") << QVector<int>{1, 2, 4} << 0.0;
+    QTest::newRow("white in every photo")
+        << QVector<int>{255, 255, 255} << QVector<int>{255, 255, 255} << QVector<int>{255, 255, 255}
+        << QVector<double>{255, 255, 255} << 1e-4;
+    // All black: the longest exposure decides, 3 / 4 s.
+    QTest::newRow("black in every photo")
+        << QVector<int>{1, 2, 3} << QVector<int>{1, 2, 3} << QVector<int>{1, 2, 3}
+        << QVector<double>{0.75, 0.75, 0.75} << 1e-4;
+    // Black in the two shorter photos: the longest's shadows are kept, 100 / 4 s (the middle photo's
+    // 3 keeps a trace of trust).
+    QTest::newRow("dark photos beside a well-exposed one")
+        << QVector<int>{2, 3, 100} << QVector<int>{2, 3, 100} << QVector<int>{2, 3, 100}
+        << QVector<double>{25, 25, 25} << 5e-3;
 }
 
-// Where photos clipped in some channel (white in a longer exposure than the shortest, black in a
-// shorter one than the longest) would outweigh the others, the others decide; elsewhere the merge
-// keeps the library's bytes.
+// A clipped byte (white in a longer exposure than the shortest, black in a shorter one than the
+// longest) says only that the light was at least, or at most, so much: it carries no weight, channel
+// by channel. Pixels without one keep the library's bytes.
 void TestSoundMerge::clippedPhotosDoNotDecide()
 {
-    QFETCH(QVector<int>, bytes);
-    QFETCH(double, expected);
+    QFETCH(QVector<int>, blue);
+    QFETCH(QVector<int>, green);
+    QFETCH(QVector<int>, red);
+    QFETCH(QVector<double>, expected);
+    QFETCH(double, tolerance);
 
     const std::vector<float> times{1.0f, 2.0f, 4.0f};
     std::vector<cv::Mat> images;
-    for (int byte : bytes)
-        images.push_back(cv::Mat(4, 4, CV_8UC3, cv::Scalar::all(byte)));
-    cv::Mat weighted, distrusted;
+    for (int i = 0; i < 3; ++i)
+        images.push_back(cv::Mat(4, 4, CV_8UC3, cv::Scalar(blue[i], green[i], red[i])));
+    cv::Mat weighted, trusted;
     mergeDebevecFused(images, times, cv::Mat(), weighted, ClippedPhotos::Weighted);
-    mergeDebevecFused(images, times, cv::Mat(), distrusted, ClippedPhotos::Distrusted);
-    const float guarded = distrusted.at<cv::Vec3f>(0, 0)[1];
-    if (expected == 0.0) {
-        QVERIFY(sameBytes(distrusted, weighted));
-    } else {
-        QVERIFY2(std::fabs(guarded - expected) <= 1e-3 * expected,
-                 qPrintable(QString("%1, the library's weights give %2")
-                                .arg(guarded)
-                                .arg(weighted.at<cv::Vec3f>(0, 0)[1])));
+    mergeDebevecFused(images, times, cv::Mat(), trusted, ClippedPhotos::Distrusted);
+    if (expected == QVector<double>{0.0, 0.0, 0.0}) {
+        QVERIFY(sameBytes(trusted, weighted));
+        return;
+    }
+    const cv::Vec3f value = trusted.at<cv::Vec3f>(3, 2);
+    for (int c = 0; c < 3; ++c) {
+        QVERIFY2(std::fabs(value[c] - expected[c]) <= tolerance * expected[c],
+                 qPrintable(QString("channel %1: %2, the library's weights give %3")
+                                .arg(c)
+                                .arg(value[c])
+                                .arg(weighted.at<cv::Vec3f>(3, 2)[c])));
     }
 }
 

@@ -437,8 +437,7 @@ void TestCli::mergeMatchesEngine_data()
                                  "Shift of photo 2 (0.04 s): (0, 0) reference",
                                  "Shift of photo 3 (0.166667 s): (0, 0) kept",
                                  "Calibrating the camera response",
-                                 "Calibration: the response from 70 samples is not trusted",
-                                 "Calibration: one response for all channels",
+                                 "Calibration: one response per channel",
                                  "Merging",
                                  "Tone mapping",
                                  "Writing merged.png"};
@@ -1553,10 +1552,13 @@ void TestCli::picturesForHdrScreens()
     // HLG's display peaks at 1000 cd/m², about 4.9 times the white).
     cv::Mat within;
     cv::inRange(expected, cv::Scalar::all(0.0), cv::Scalar::all(4.5), within);
+    // A gain map holds the boost in 8 bits of its logarithm at half the picture's size: round the
+    // lamp, whose full light the merge keeps, its steps and its blur cost a little more.
+    const double meanTolerance = output.endsWith(".jpg") ? 0.03 : 0.02;
     const cv::Scalar shownMean = cv::mean(shown, within), expectedMean = cv::mean(expected, within);
     for (int c = 0; c < 3; ++c)
         QVERIFY2(
-            std::abs(shownMean[c] / expectedMean[c] - 1.0) < 0.02,
+            std::abs(shownMean[c] / expectedMean[c] - 1.0) < meanTolerance,
             qPrintable(QString("channel %1: %2 against %3").arg(c).arg(shownMean[c]).arg(expectedMean[c])));
     std::nth_element(errors.begin(), errors.begin() + std::ptrdiff_t(errors.size() / 2), errors.end());
     const float medianError = errors[errors.size() / 2];

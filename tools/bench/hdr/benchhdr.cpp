@@ -291,21 +291,21 @@ void compareStages(const QStringList &files)
     cv::Mat response;
     Stopwatch calibrationTime;
     calibrateDebevec(ours, times, response);
-    line("calibration (70 samples)", calibrationTime.seconds());
+    line("calibration: the library's (70 samples)", calibrationTime.seconds());
     Stopwatch checkTime;
     const ResponseCheck check = checkResponse(response);
     line("calibration: response check", checkTime.seconds(), check.sound ? "sound" : check.reason.c_str());
     cv::Mat resampled;
     Stopwatch resampleTime;
     calibrateDebevecSampled(ours, times, resampled);
-    line("calibration: resampled, when the check fails", resampleTime.seconds());
+    line("calibration: ours (up to 16,000 samples)", resampleTime.seconds());
 
     // Merge: ours, the library's calls on bands, one library call. Best of two runs each, in
     // turns.
     cv::Mat fused, banded, single;
     double fusedSeconds = 1e9, bandedSeconds = 1e9, singleSeconds = 1e9, guardedSeconds = 1e9;
     for (int run = 0; run < 2; ++run) {
-        // A set that trips a check is merged without letting clipped photos decide a pixel.
+        // The engine's merge, which does not let clipped bytes decide a pixel.
         Stopwatch guardedTime;
         mergeDebevecFused(ours, times, response, fused, ClippedPhotos::Distrusted);
         guardedSeconds = std::min(guardedSeconds, guardedTime.seconds());
