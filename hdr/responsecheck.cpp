@@ -39,6 +39,8 @@ constexpr int GridSide = 256; // candidate pixels along each side
 // in turn, up to SampleCount in all.
 constexpr int SampleBins = 64;
 constexpr int SampleCount = 16000;
+constexpr int ToeFrom = 32;
+constexpr double MaxToeGamma = 3.0;
 // The solve's trust in a byte: none at or below SampleBlackTo and at or above SampleWhiteFrom.
 constexpr double SampleBlackTo = 2.0;
 constexpr double SampleTrustedFrom = 12.0;
@@ -297,6 +299,13 @@ bool calibrateDebevecSampled(const std::vector<cv::Mat> &images, const std::vect
         }
         // A camera's response never falls: a dip the noise leaves is levelled out.
         makeNonDecreasing(logCurve, trust);
+        // Below byte 32 the curve falls no faster than a gamma of 3 would. A digital camera's falls
+        // more slowly (sRGB's toe is linear); a film scan's floor, where the bytes hardly change as
+        // the light grows eightfold, would otherwise send its darkest bytes ten stops down, and
+        // every shadow the short exposures see there with them.
+        for (int z = ToeFrom - 1; z >= 0; --z)
+            logCurve[size_t(z)] = std::max(
+                logCurve[size_t(z)], logCurve[ToeFrom] + MaxToeGamma * std::log((z + 1.0) / (ToeFrom + 1.0)));
         cv::Mat curve(Levels, 1, CV_32F);
         for (int z = 0; z < Levels; ++z)
             curve.at<float>(z) = float(std::exp(logCurve[size_t(z)]));
