@@ -63,20 +63,6 @@ QString featuresUsedNote(double residual, const cv::Rect &crop)
         .arg(crop.height);
 }
 
-QString calibratedResponseNote(const ResponseCheck &check)
-{
-    return QString("Calibration: one response per channel from well-exposed smooth samples is used (%1)")
-        .arg(figures(check));
-}
-
-QString untrustedResponseNote(const ResponseCheck &check)
-{
-    return QString(
-               "Calibration: the channels' responses are not trusted (%1: %2); one response for all channels "
-               "instead")
-        .arg(QString::fromStdString(check.reason), figures(check));
-}
-
 QString sharedResponseNote(const ResponseCheck &check)
 {
     return QString("Calibration: one response for all channels from well-exposed smooth samples is used (%1)")

@@ -20,11 +20,7 @@ QString shiftNote(int index, float time, const FrameShift &shift);
 QString featureNote(int index, float time, const FeatureTransform &transform, double misfit);
 QString featuresUsedNote(double residual, const cv::Rect &crop);
 
-// The calibrated response, a curve per channel, passed its checks and is used.
-QString calibratedResponseNote(const ResponseCheck &check);
-// It failed them; one curve for all channels, made from it, is tried instead ...
-QString untrustedResponseNote(const ResponseCheck &check);
-// ... and passed them.
+// The calibrated response, one curve for all channels, passed its checks and is used.
 QString sharedResponseNote(const ResponseCheck &check);
 // No response passed its checks (null: too few usable samples); the merge is linear.
 QString linearResponseWarning(const ResponseCheck *check);

@@ -64,7 +64,8 @@ cv::Mat plainMerge(const IQExposureSet &set)
         mtbReferenceAlign(set.images, aligned, set.referenceIndex, 6, 4, true);
     cv::Mat response;
     if (!set.estimateMode)
-        calibrateDebevecSampled(aligned, set.times, response);
+        if (calibrateDebevecSampled(aligned, set.times, response))
+            response = sharedResponse(response);
     cv::Mat hdr;
     cv::createMergeDebevec()->process(aligned, hdr, set.times, response);
     // Where some photo's byte is nearly black or white the merge trusts it less than the library's

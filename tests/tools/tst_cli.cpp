@@ -437,7 +437,7 @@ void TestCli::mergeMatchesEngine_data()
                                  "Shift of photo 2 (0.04 s): (0, 0) reference",
                                  "Shift of photo 3 (0.166667 s): (0, 0) kept",
                                  "Calibrating the camera response",
-                                 "Calibration: one response per channel",
+                                 "Calibration: one response for all channels",
                                  "Merging",
                                  "Tone mapping",
                                  "Writing merged.png"};
