@@ -46,14 +46,16 @@ cv::Mat linearResponse()
 }
 
 // How far a byte of a photo is trusted, apart from its triangle weight: fully in the middle, not
-// at all where it is white or black (a clipped channel says only that the light was at least, or at
-// most, so much), smoothly in between, so that a pixel's radiance does not jump as a channel
-// crosses the limit. The shortest exposure's highlights and the longest's shadows are the best
-// there is and keep their full trust.
+// at all where it is white (a clipped channel says only that the light was at least so much), nor
+// where it is dark in any but the longest exposure (a longer one sees that light better: a dark
+// byte's one step is a large step of light, and a film scan's floor, where the bytes hardly change
+// as the light grows eightfold, says nothing at all). The trust falls smoothly, so that a pixel's
+// radiance does not jump as a channel crosses a limit. The shortest exposure's highlights and the
+// longest's shadows are the best there is and keep their full trust.
 constexpr int TrustedTo = 232;     // bytes up to here are fully trusted ...
 constexpr int UntrustedFrom = 253; // ... from here not at all (JPEG ringing round a clipped area)
-constexpr int UntrustedTo = 2;     // black ...
-constexpr int TrustedFrom = 12;    // ... to fully trusted
+constexpr int UntrustedTo = 16;    // a dark byte of any but the longest exposure ...
+constexpr int TrustedFrom = 48;    // ... to fully trusted
 
 float smoothStep(float from, float to, float x)
 {

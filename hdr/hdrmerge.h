@@ -23,14 +23,15 @@ bool calibrateDebevec(const std::vector<cv::Mat> &images, const std::vector<floa
 // single cv::MergeDebevec call, which raises its own error.
 //
 // With ClippedPhotos::Distrusted (the engine's merge), a clipped byte carries no weight, channel by
-// channel: a channel at 253 or more in any but the shortest exposure, or at 2 or less in any but
-// the longest, says only that the light was at least, or at most, so much. Its trust falls smoothly
-// to nothing from 232 up and from 12 down, so that a radiance does not jump as a byte crosses a
-// limit; the shortest exposure's highlights and the longest's shadows are the best there is and keep
-// it. The triangle weights give a clipped byte the least weight but never none, so without this every
-// highlight clipped in the longer photos is pulled down toward their 255 / t (the brightest
-// hundredth of a scene came out 0.2 stop dark, red lights turned white). Pixels with no byte outside
-// 12 ... 232 keep the library's weights and bytes.
+// channel: a channel at 253 or more in any but the shortest exposure says only that the light was
+// at least so much, and one at 16 or less in any but the longest is seen better by a longer one (on
+// film scans it is the film's floor, which says nothing). The trust falls smoothly to nothing from
+// 232 up and from 48 down, so that a radiance does not jump as a byte crosses a limit; the shortest
+// exposure's highlights and the longest's shadows are the best there is and keep it. The triangle
+// weights give a clipped byte the least weight but never none, so without this every highlight
+// clipped in the longer photos is pulled down toward their 255 / t (the brightest hundredth of a
+// scene came out 0.2 stop dark, red lights turned white). Pixels with no byte outside 48 ... 232
+// keep the library's weights and bytes.
 enum class ClippedPhotos
 {
     Weighted,  // as the library weighs them

@@ -27,6 +27,9 @@ struct MergeQuality
     cv::Point offset; // of the result in the photos, at the measured scale
     cv::Size crop;    // photos' size minus the result's, at the photos' own scale
     int blocks = 0;   // blocks with a reference
+    // The blocks that do not correlate, at the measured scale in the result, with the photo each
+    // was measured against: where to look for what costs the structure.
+    std::vector<std::pair<cv::Rect, int>> failed;
 };
 
 namespace mergequality {
@@ -105,6 +108,8 @@ inline MergeQuality blockQuality(const cv::Mat &out, const cv::Mat &outLuma,
             ++quality.blocks;
             if (pearson(outLuma(block), inputLuma[size_t(best)](block)) >= 0.7)
                 ++correlated;
+            else
+                quality.failed.emplace_back(block, best);
             const cv::Scalar r = cv::sum(out(block));
             const cv::Scalar p = cv::sum(inputs[size_t(best)](block + quality.offset));
             for (int c = 0; c < 3; ++c) {

@@ -73,7 +73,7 @@ cv::Mat plainMerge(const IQExposureSet &set)
     cv::Mat trusted(hdr.size(), CV_8U, cv::Scalar(255));
     for (const cv::Mat &picture : aligned) {
         cv::Mat inRange;
-        cv::inRange(picture, cv::Scalar::all(12), cv::Scalar::all(232), inRange);
+        cv::inRange(picture, cv::Scalar::all(48), cv::Scalar::all(232), inRange);
         trusted &= inRange;
     }
     hdr.setTo(cv::Scalar::all(0), ~trusted);
@@ -385,7 +385,10 @@ void TestExposureSet::engineMatchesPlainPipeline()
     cv::Mat firstChannel;
     cv::extractChannel(expected, firstChannel, 0);
     merged.setTo(cv::Scalar::all(0), firstChannel == 0);
-    QVERIFY(cv::countNonZero(firstChannel) > 1000);
+    // The room is dark: few of its pixels are mid-grey in all three photos (105 and 252 of these two
+    // sets). tst_soundmerge compares the two merges over whole pictures.
+    QVERIFY2(cv::countNonZero(firstChannel) > 50,
+             qPrintable(QString::number(cv::countNonZero(firstChannel))));
     QVERIFY(maxRelativeDifference(merged, expected) <= 1e-5);
 
     QList<IQHDREngine::Stage> expectedStages;

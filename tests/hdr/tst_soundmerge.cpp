@@ -143,14 +143,14 @@ void TestSoundMerge::soundSetsKeepTheirBytes_data()
     QTest::newRow("room 1 to 4") << roomFiles({1, 2, 3, 4});
 }
 
-// Photos with no byte near black or white (here the room's, held within 12 ... 232) merge to the
+// Photos with no byte near black or white (here the room's, held within 48 ... 232) merge to the
 // library's bytes: the merge trusts clipped bytes less, and nothing else.
 void TestSoundMerge::soundSetsKeepTheirBytes()
 {
     QFETCH(QStringList, files);
     std::vector<cv::Mat> images = loadBgr(files);
     for (cv::Mat &image : images)
-        cv::min(cv::max(image, cv::Scalar::all(12)), cv::Scalar::all(232), image);
+        cv::min(cv::max(image, cv::Scalar::all(48)), cv::Scalar::all(232), image);
     std::vector<float> times;
     for (size_t i = 0; i < images.size(); ++i)
         times.push_back(std::ldexp(1.0f, -2 * int(i)));
@@ -369,7 +369,7 @@ void TestSoundMerge::clippedPhotosDoNotDecide_data()
 
     const QVector<double> library{0.0, 0.0, 0.0};
     QTest::newRow("well exposed: the library's weights")
-        << QVector<int>{40, 80, 160} << QVector<int>{40, 80, 160} << QVector<int>{40, 80, 160} << library
+        << QVector<int>{50, 100, 200} << QVector<int>{50, 100, 200} << QVector<int>{50, 100, 200} << library
         << 0.0;
     QTest::newRow("white in the longest: the others decide")
         << QVector<int>{100, 200, 255} << QVector<int>{100, 200, 255} << QVector<int>{100, 200, 255}
@@ -391,16 +391,14 @@ void TestSoundMerge::clippedPhotosDoNotDecide_data()
     QTest::newRow("black in every photo")
         << QVector<int>{1, 2, 3} << QVector<int>{1, 2, 3} << QVector<int>{1, 2, 3}
         << QVector<double>{0.75, 0.75, 0.75} << 1e-4;
-    // Black in the two shorter photos: the longest's shadows are kept, 100 / 4 s (the middle photo's
-    // 3 keeps a trace of trust).
+    // Dark in the two shorter photos: the longest exposure sees that light better, 100 / 4 s.
     QTest::newRow("dark photos beside a well-exposed one")
-        << QVector<int>{2, 3, 100} << QVector<int>{2, 3, 100} << QVector<int>{2, 3, 100}
-        << QVector<double>{25, 25, 25} << 5e-3;
+        << QVector<int>{6, 12, 100} << QVector<int>{6, 12, 100} << QVector<int>{6, 12, 100}
+        << QVector<double>{25, 25, 25} << 1e-4;
 }
 
-// A clipped byte (white in a longer exposure than the shortest, black in a shorter one than the
-// longest) says only that the light was at least, or at most, so much: it carries no weight, channel
-// by channel. Pixels without one keep the library's bytes.
+// A clipped byte (white in a longer exposure than the shortest, dark in a shorter one than the
+// longest) carries no weight, channel by channel. Pixels without one keep the library's bytes.
 void TestSoundMerge::clippedPhotosDoNotDecide()
 {
     QFETCH(QVector<int>, blue);
