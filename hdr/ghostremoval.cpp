@@ -1,5 +1,7 @@
 #include "ghostremoval.h"
 
+#include "rowbands.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -24,6 +26,8 @@ constexpr float MaxBias = 0.7f;
 // The photo a group takes its clipped pixels from: the one nearest the reference among those fit
 // for nearly as many of them as the fittest.
 constexpr double NearlyAsFit = 0.95;
+// Rows of full-size pixels per band of work.
+constexpr int BandRows = 64;
 
 double thresholdOf(GhostStrength strength)
 {
@@ -75,6 +79,17 @@ float logRadianceOf(const float table[3][Levels], const uchar *p)
     return std::log(table[0][p[0]] + table[1][p[1]] + table[2][p[2]]);
 }
 
+// A work pixel's flags, one byte per frame.
+enum Flag : uchar
+{
+    AtLeast = 1, // no channel near black: the radiance is no lower than it says
+    AtMost = 2,  // no channel near white: no higher
+    Well = AtLeast | AtMost,
+    White = 4,     // some full-size pixel of it has a channel at ClippedHigh or more
+    Black = 8,     // one at ClippedLow or less
+    Disagrees = 16 // the photo contradicts another here
+};
+
 // What a pixel says about the radiance. A well-exposed one tells it; one with a channel near white
 // only that the radiance is at least that high (clipping cut it), one with a channel near black
 // that it is at most that high. So even a clipped photo contradicts a mover darker than its white
@@ -83,9 +98,7 @@ struct WorkFrame
 {
     cv::Mat logRadiance; // CV_32F, of the channels' sum, less the log of the time
     cv::Mat noise;       // CV_32F, NoiseBytes over the mean byte: the log radiance's uncertainty
-    cv::Mat atLeast;     // CV_8U, 255 where no channel is near black: the radiance is no lower
-    cv::Mat atMost;      // CV_8U, 255 where no channel is near white: the radiance is no higher
-    cv::Mat well;        // CV_8U, both
+    cv::Mat flags;       // CV_8U, of Flag
 };
 
 WorkFrame workFrame(const cv::Mat &image, float time, const float table[3][Levels], cv::Size size)
@@ -100,8 +113,7 @@ WorkFrame workFrame(const cv::Mat &image, float time, const float table[3][Level
     WorkFrame frame;
     frame.logRadiance.create(size, CV_32F);
     frame.noise.create(size, CV_32F);
-    frame.atLeast.create(size, CV_8U);
-    frame.atMost.create(size, CV_8U);
+    frame.flags.create(size, CV_8U);
     const float logTime = std::log(time);
     for (int y = 0; y < size.height; ++y) {
         const uchar *s = smooth.ptr<uchar>(y);
@@ -109,18 +121,16 @@ WorkFrame workFrame(const cv::Mat &image, float time, const float table[3][Level
         const int channels = small.channels();
         float *e = frame.logRadiance.ptr<float>(y);
         float *n = frame.noise.ptr<float>(y);
-        uchar *low = frame.atLeast.ptr<uchar>(y);
-        uchar *high = frame.atMost.ptr<uchar>(y);
+        uchar *f = frame.flags.ptr<uchar>(y);
         for (int x = 0; x < size.width; ++x) {
             const uchar *p = s + channels * x;
             const uchar *q = raw + channels * x;
             e[x] = logRadianceOf(table, p) - logTime;
             n[x] = noiseOf(p);
-            low[x] = std::min({q[0], q[1], q[2]}) >= WellLow ? 255 : 0;
-            high[x] = std::max({q[0], q[1], q[2]}) <= WellHigh ? 255 : 0;
+            f[x] = uchar((std::min({q[0], q[1], q[2]}) >= WellLow ? AtLeast : 0) |
+                         (std::max({q[0], q[1], q[2]}) <= WellHigh ? AtMost : 0));
         }
     }
-    cv::bitwise_and(frame.atLeast, frame.atMost, frame.well);
     return frame;
 }
 
@@ -128,19 +138,17 @@ WorkFrame workFrame(const cv::Mat &image, float time, const float table[3][Level
 // wrong between them); false when they share too little to say.
 bool medianDifference(const WorkFrame &a, const WorkFrame &b, float *bias)
 {
-    cv::Mat both;
-    cv::bitwise_and(a.well, b.well, both);
     std::vector<float> values;
-    values.reserve(size_t(cv::countNonZero(both)));
-    for (int y = 0; y < both.rows; ++y) {
-        const uchar *m = both.ptr<uchar>(y);
+    for (int y = 0; y < a.flags.rows; ++y) {
+        const uchar *fa = a.flags.ptr<uchar>(y);
+        const uchar *fb = b.flags.ptr<uchar>(y);
         const float *la = a.logRadiance.ptr<float>(y);
         const float *lb = b.logRadiance.ptr<float>(y);
-        for (int x = 0; x < both.cols; ++x)
-            if (m[x])
+        for (int x = 0; x < a.flags.cols; ++x)
+            if ((fa[x] & Well) == Well && (fb[x] & Well) == Well)
                 values.push_back(la[x] - lb[x]);
     }
-    if (values.empty() || double(values.size()) < BiasCommonShare * double(both.total()))
+    if (values.empty() || double(values.size()) < BiasCommonShare * double(a.flags.total()))
         return false;
     auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
@@ -160,13 +168,14 @@ void markDisagreement(const WorkFrame &a, const WorkFrame &b, float bias, double
         const float *lb = b.logRadiance.ptr<float>(y);
         const float *na = a.noise.ptr<float>(y);
         const float *nb = b.noise.ptr<float>(y);
-        const uchar *aLeast = a.atLeast.ptr<uchar>(y), *aMost = a.atMost.ptr<uchar>(y);
-        const uchar *bLeast = b.atLeast.ptr<uchar>(y), *bMost = b.atMost.ptr<uchar>(y);
+        const uchar *fa = a.flags.ptr<uchar>(y);
+        const uchar *fb = b.flags.ptr<uchar>(y);
         uchar *out = marks.ptr<uchar>(y);
         for (int x = 0; x < marks.cols; ++x) {
             const float d = la[x] - lb[x] - bias;
             const float tolerance = float(threshold) + na[x] + nb[x];
-            if ((d > tolerance && aLeast[x] && bMost[x]) || (-d > tolerance && aMost[x] && bLeast[x]))
+            if ((d > tolerance && (fa[x] & AtLeast) && (fb[x] & AtMost)) ||
+                (-d > tolerance && (fa[x] & AtMost) && (fb[x] & AtLeast)))
                 out[x] = 255;
         }
     }
@@ -205,31 +214,23 @@ std::vector<int> smallIndices(int fullLength, int smallLength)
     return index;
 }
 
-enum ClipBits : uchar
-{
-    White = 1,
-    Black = 2
-};
-
 uchar clipBits(const uchar *p)
 {
     return uchar((std::max({p[0], p[1], p[2]}) >= ClippedHigh ? White : 0) |
                  (std::min({p[0], p[1], p[2]}) <= ClippedLow ? Black : 0));
 }
 
-// Per work pixel, which clippings any of its full-size pixels shows.
-cv::Mat clippedSmall(const cv::Mat &image, cv::Size size, const std::vector<int> &column,
-                     const std::vector<int> &row)
+// Adds to a work pixel's flags the clippings any of its full-size pixels shows.
+void addClipped(const cv::Mat &image, const std::vector<int> &column, const std::vector<int> &row,
+                cv::Mat &flags)
 {
-    cv::Mat bits = cv::Mat::zeros(size, CV_8U);
     const int channels = image.channels();
     for (int y = 0; y < image.rows; ++y) {
         const uchar *p = image.ptr<uchar>(y);
-        uchar *out = bits.ptr<uchar>(row[size_t(y)]);
+        uchar *out = flags.ptr<uchar>(row[size_t(y)]);
         for (int x = 0; x < image.cols; ++x)
             out[column[size_t(x)]] |= clipBits(p + channels * x);
     }
-    return bits;
 }
 
 } // namespace
@@ -296,9 +297,6 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
         if (i != reference)
             medianDifference(frames[size_t(i)], frames[size_t(reference)], &bias[size_t(i)]);
     cv::Mat motion = cv::Mat::zeros(size, CV_8U);
-    std::vector<cv::Mat> disagrees;
-    for (int i = 0; i < count; ++i)
-        disagrees.push_back(cv::Mat::zeros(size, CV_8U));
     for (int i = 0; i < count; ++i) {
         for (int j = i + 1; j < count; ++j) {
             const bool withReference = i == reference || j == reference;
@@ -310,8 +308,8 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
             cv::Mat marks;
             markDisagreement(frames[size_t(i)], frames[size_t(j)], pairBias, threshold, marks);
             motion |= marks;
-            disagrees[size_t(i)] |= marks;
-            disagrees[size_t(j)] |= marks;
+            cv::bitwise_or(frames[size_t(i)].flags, cv::Scalar(Disagrees), frames[size_t(i)].flags, marks);
+            cv::bitwise_or(frames[size_t(j)].flags, cv::Scalar(Disagrees), frames[size_t(j)].flags, marks);
         }
     }
 
@@ -346,14 +344,14 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
     // pasted in beside the reference's.
     std::vector<int> group(static_cast<size_t>(found));
     std::iota(group.begin(), group.end(), 0);
-    for (const cv::Mat &disagree : disagrees) {
+    for (const WorkFrame &frame : frames) {
         int first = 0;
         for (int y = 0; y < size.height; ++y) {
-            const uchar *d = disagree.ptr<uchar>(y);
+            const uchar *d = frame.flags.ptr<uchar>(y);
             const uchar *m = motion.ptr<uchar>(y);
             const int *l = labels.ptr<int>(y);
             for (int x = 0; x < size.width; ++x) {
-                if (!d[x] || !m[x])
+                if (!(d[x] & Disagrees) || !m[x])
                     continue;
                 const int root = findRoot(group, l[x]);
                 if (first == 0)
@@ -385,9 +383,11 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
 
     const std::vector<int> column = smallIndices(full.width, size.width);
     const std::vector<int> row = smallIndices(full.height, size.height);
-    std::vector<cv::Mat> clipped;
-    for (int i = 0; i < count; ++i)
-        clipped.push_back(clippedSmall(images[size_t(i)], size, column, row));
+    // A frame to a thread: bands of one frame would share the work rows they write to.
+    tvx::forEachRowBand(count, 1, [&](int, int first, int end) {
+        for (int i = first; i < end; ++i)
+            addClipped(images[size_t(i)], column, row, frames[size_t(i)].flags);
+    });
 
     // A stand-in fits a clipped reference pixel when it is not clipped the same way and does not
     // contradict what the reference still says: at least as bright as its white, at most as its
@@ -409,7 +409,7 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
         const WorkFrame &r = frames[size_t(reference)];
         for (int y = 0; y < size.height; ++y) {
             const int *l = labels.ptr<int>(y);
-            const uchar *bits = clipped[size_t(reference)].ptr<uchar>(y);
+            const uchar *bits = frames[size_t(reference)].flags.ptr<uchar>(y);
             for (int x = 0; x < size.width; ++x) {
                 if (l[x] == 0)
                     continue;
@@ -424,8 +424,8 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
                 for (size_t k = 0; k < candidates.size(); ++k) {
                     const WorkFrame &c = frames[size_t(candidates[k])];
                     if (fitsClipped(direction, r.logRadiance.at<float>(y, x), r.noise.at<float>(y, x),
-                                    candidates[k], clipped[size_t(candidates[k])].at<uchar>(y, x),
-                                    c.logRadiance.at<float>(y, x), c.noise.at<float>(y, x)))
+                                    candidates[k], c.flags.at<uchar>(y, x), c.logRadiance.at<float>(y, x),
+                                    c.noise.at<float>(y, x)))
                         ++fit[k];
                 }
             }
@@ -479,63 +479,74 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
     // Per full-size pixel of the regions: the reference wherever it is not clipped, else the
     // group's stand-in where that fits, else the nearest stand-in that fits, else the reference.
     choice.frame = cv::Mat(full, CV_8U, cv::Scalar(reference));
-    std::vector<std::vector<double>> decided(size_t(found), std::vector<double>(size_t(count), 0.0));
+    // Per band, per region and photo, the shares it decides: whole numbers, so the sums do not
+    // depend on the bands' order.
+    const size_t tally = size_t(found) * size_t(count);
+    std::vector<std::vector<int64_t>> decidedInBand(size_t(tvx::rowBandCount(full.height, BandRows)),
+                                                    std::vector<int64_t>(tally, 0));
     std::vector<float> logTime(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         logTime[size_t(i)] = std::log(times[size_t(i)]);
     const int channels = images.front().channels();
-    for (int y = 0; y < full.height; ++y) {
-        const uchar *share = choice.share.ptr<uchar>(y);
-        uchar *frameOut = choice.frame.ptr<uchar>(y);
-        const int ys = row[size_t(y)];
-        for (int x = 0; x < full.width; ++x) {
-            if (share[x] == 0)
-                continue;
-            const int xs = column[size_t(x)];
-            int label = labels.at<int>(ys, xs);
-            // The upscaled share reaches a pixel past a region's edge.
-            for (int dy = -1; dy <= 1 && label == 0; ++dy)
-                for (int dx = -1; dx <= 1 && label == 0; ++dx) {
-                    const cv::Point at(xs + dx, ys + dy);
-                    if (at.inside(cv::Rect(cv::Point(), size)))
-                        label = labels.at<int>(at);
-                }
-            if (label == 0)
-                continue;
-            const uchar *r = images[size_t(reference)].ptr<uchar>(y) + channels * x;
-            const uchar bits = clipBits(r);
-            const uchar direction = (bits & White) && !shorter.empty()  ? White
-                                    : (bits & Black) && !longer.empty() ? Black
-                                                                        : 0;
-            int chosen = reference;
-            if (direction) {
-                const auto logOf = [&](int photo, const uchar *p) {
-                    return logRadianceOf(table, p) - logTime[size_t(photo)];
-                };
-                const float referenceLog = logOf(reference, r);
-                const float referenceNoise = noiseOf(r);
-                const auto fits = [&](int photo) {
-                    const uchar *p = images[size_t(photo)].ptr<uchar>(y) + channels * x;
-                    return fitsClipped(direction, referenceLog, referenceNoise, photo, clipBits(p),
-                                       logOf(photo, p), noiseOf(p));
-                };
-                const int preferred =
-                    (direction == White ? whitePhoto : blackPhoto)[size_t(group[size_t(label)])];
-                if (preferred >= 0 && fits(preferred)) {
-                    chosen = preferred;
-                } else {
-                    for (int candidate : direction == White ? shorter : longer) {
-                        if (candidate != preferred && fits(candidate)) {
-                            chosen = candidate;
-                            break;
+    tvx::forEachRowBand(full.height, BandRows, [&](int band, int firstRow, int endRow) {
+        std::vector<int64_t> &decided = decidedInBand[size_t(band)];
+        for (int y = firstRow; y < endRow; ++y) {
+            const uchar *share = choice.share.ptr<uchar>(y);
+            uchar *frameOut = choice.frame.ptr<uchar>(y);
+            const int ys = row[size_t(y)];
+            for (int x = 0; x < full.width; ++x) {
+                if (share[x] == 0)
+                    continue;
+                const int xs = column[size_t(x)];
+                int label = labels.at<int>(ys, xs);
+                // The upscaled share reaches a pixel past a region's edge.
+                for (int dy = -1; dy <= 1 && label == 0; ++dy)
+                    for (int dx = -1; dx <= 1 && label == 0; ++dx) {
+                        const cv::Point at(xs + dx, ys + dy);
+                        if (at.inside(cv::Rect(cv::Point(), size)))
+                            label = labels.at<int>(at);
+                    }
+                if (label == 0)
+                    continue;
+                const uchar *r = images[size_t(reference)].ptr<uchar>(y) + channels * x;
+                const uchar bits = clipBits(r);
+                const uchar direction = (bits & White) && !shorter.empty()  ? White
+                                        : (bits & Black) && !longer.empty() ? Black
+                                                                            : 0;
+                int chosen = reference;
+                if (direction) {
+                    const auto logOf = [&](int photo, const uchar *p) {
+                        return logRadianceOf(table, p) - logTime[size_t(photo)];
+                    };
+                    const float referenceLog = logOf(reference, r);
+                    const float referenceNoise = noiseOf(r);
+                    const auto fits = [&](int photo) {
+                        const uchar *p = images[size_t(photo)].ptr<uchar>(y) + channels * x;
+                        return fitsClipped(direction, referenceLog, referenceNoise, photo, clipBits(p),
+                                           logOf(photo, p), noiseOf(p));
+                    };
+                    const int preferred =
+                        (direction == White ? whitePhoto : blackPhoto)[size_t(group[size_t(label)])];
+                    if (preferred >= 0 && fits(preferred)) {
+                        chosen = preferred;
+                    } else {
+                        for (int candidate : direction == White ? shorter : longer) {
+                            if (candidate != preferred && fits(candidate)) {
+                                chosen = candidate;
+                                break;
+                            }
                         }
                     }
                 }
+                frameOut[x] = uchar(chosen);
+                decided[size_t(label) * size_t(count) + size_t(chosen)] += share[x];
             }
-            frameOut[x] = uchar(chosen);
-            decided[size_t(label)][size_t(chosen)] += share[x];
         }
-    }
+    });
+    std::vector<int64_t> decided(tally, 0);
+    for (const std::vector<int64_t> &band : decidedInBand)
+        for (size_t k = 0; k < tally; ++k)
+            decided[k] += band[k];
 
     if (regions) {
         for (int l = 1; l < found; ++l) {
@@ -546,10 +557,10 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
                                   int(std::ceil(box.height / scale))) &
                          cv::Rect(cv::Point(), full);
             // The photo that decides most of it, the reference among equals.
-            const std::vector<double> &votes = decided[size_t(l)];
+            const int64_t *votes = decided.data() + size_t(l) * size_t(count);
             out.frame = reference;
             for (int i = 0; i < count; ++i)
-                if (votes[size_t(i)] > votes[size_t(out.frame)])
+                if (votes[i] > votes[out.frame])
                     out.frame = i;
             out.area = stats.at<int>(l, cv::CC_STAT_AREA) / double(size.area());
             regions->push_back(out);
