@@ -204,7 +204,7 @@ int findRoot(std::vector<int> &parent, int l)
     return l;
 }
 
-// Full-size pixel x of a row lies in work pixel smallOf[x] (as nearest-neighbour scaling maps them).
+// For each full-size pixel of a line, the work pixel it lies in (as nearest-neighbour scaling maps them).
 std::vector<int> smallIndices(int fullLength, int smallLength)
 {
     std::vector<int> index(static_cast<size_t>(fullLength));
