@@ -78,6 +78,55 @@ bool sameBytes(const cv::Mat &a, const cv::Mat &b, const cv::Mat &where)
     return true;
 }
 
+// A bracket two stops apart (0.25, 1 and 4) of a scene given as its radiance at time 1, through a
+// linear camera that clips at 255, with a grey square at SquareAt[i] in photo i.
+const std::vector<float> StopTimes = {0.25f, 1.0f, 4.0f};
+
+std::vector<cv::Mat> exposeWithSquare(const cv::Mat &scene, float squareRadiance, bool move = true)
+{
+    std::vector<cv::Mat> frames;
+    for (size_t i = 0; i < StopTimes.size(); ++i) {
+        cv::Mat radiance = scene.clone();
+        if (move)
+            radiance(cv::Rect(SquareAt[i], SquareSize)).setTo(cv::Scalar::all(squareRadiance));
+        cv::Mat bytes;
+        radiance.convertTo(bytes, CV_8UC3, StopTimes[i]);
+        frames.push_back(bytes);
+    }
+    return frames;
+}
+
+// A street at night: the reference records the wall at 8 to 12 (at dusk 12 to 18), below or about
+// what counts as well exposed, the short photo near black; the square is mid-grey in the reference
+// and white in the long photo.
+cv::Mat nightStreet(double light)
+{
+    return texture() * light;
+}
+
+// Daylight with a bright right side (from x = 200) that the reference clips and the short photo
+// records; the square stands in the shade on the left in the short photo and the reference, on the
+// bright side in the long one.
+cv::Mat brightSide()
+{
+    cv::Mat scene = texture();
+    cv::Mat right = scene(cv::Rect(200, 0, SceneSize.width - 200, SceneSize.height));
+    right *= 4.0;
+    return scene;
+}
+
+// Mean |log a - log b| over a rectangle, a and b radiance maps of three channels.
+double meanLogError(const cv::Mat &a, const cv::Mat &b, const cv::Rect &area)
+{
+    cv::Mat la, lb;
+    cv::log(cv::max(a(area), 1e-6), la);
+    cv::log(cv::max(b(area), 1e-6), lb);
+    cv::Mat difference;
+    cv::absdiff(la, lb, difference);
+    const cv::Scalar mean = cv::mean(difference);
+    return (mean[0] + mean[1] + mean[2]) / 3.0;
+}
+
 struct EngineResult
 {
     int code = -100;
@@ -106,6 +155,8 @@ class TestGhostRemoval : public QObject
 private slots:
     void movingSquareOnceWholeAndOpaque_data();
     void movingSquareOnceWholeAndOpaque();
+    void movingSquareOnceWhereTheReferenceHasIt_data();
+    void movingSquareOnceWhereTheReferenceHasIt();
     void movingSquareWithoutRemovalAsBefore();
     void emptyChoiceKeepsTheMerge();
     void staticSceneFindsNothing();
@@ -158,6 +209,67 @@ void TestGhostRemoval::movingSquareOnceWholeAndOpaque()
             .setTo(255);
     QCOMPARE(cv::countNonZero(choice.share & ~near), 0);
     QCOMPARE(int(regions.size()), 3);
+}
+
+void TestGhostRemoval::movingSquareOnceWhereTheReferenceHasIt_data()
+{
+    QTest::addColumn<double>("light"); // of the night street; 0: the bright side
+    QTest::addColumn<int>("strength");
+    // The photo that decides most of the region around the square of photo i.
+    QTest::addColumn<QVector<int>>("regionFrames");
+    const struct
+    {
+        const char *name;
+        GhostStrength strength;
+    } strengths[] = {
+        {"low", GhostStrength::Low}, {"medium", GhostStrength::Medium}, {"high", GhostStrength::High}};
+    for (const auto &s : strengths) {
+        // The reference is nowhere clipped: it decides every region.
+        QTest::addRow("night street, %s", s.name) << 0.1 << int(s.strength) << QVector<int>{1, 1, 1};
+        QTest::addRow("dusk street, %s", s.name) << 0.15 << int(s.strength) << QVector<int>{1, 1, 1};
+        // Where the reference is white (around the long photo's square) the short photo decides.
+        QTest::addRow("bright side, %s", s.name) << 0.0 << int(s.strength) << QVector<int>{1, 1, 0};
+    }
+}
+
+void TestGhostRemoval::movingSquareOnceWhereTheReferenceHasIt()
+{
+    QFETCH(double, light);
+    QFETCH(int, strength);
+    QFETCH(QVector<int>, regionFrames);
+    const cv::Mat scene = light > 0 ? nightStreet(light) : brightSide();
+    const float squareRadiance = light > 0 ? 100.0f : 25.0f;
+    const std::vector<cv::Mat> frames = exposeWithSquare(scene, squareRadiance);
+    const int reference = 1;
+    FrameChoice choice;
+    std::vector<GhostRegion> regions;
+    QVERIFY(findGhosts(frames, StopTimes, cv::Mat(), reference, GhostStrength(strength), choice, &regions));
+
+    cv::Mat plain, cleaned;
+    mergeDebevecFused(frames, StopTimes, cv::Mat(), plain);
+    mergeDebevecFused(frames, StopTimes, cv::Mat(), cleaned, ClippedPhotos::Weighted, &choice);
+
+    // Byte rounding of a wall at 8 to 12 alone is up to 0.06.
+    const double limit = 0.08;
+    cv::Mat expected = scene.clone();
+    expected(cv::Rect(SquareAt[size_t(reference)], SquareSize)).setTo(cv::Scalar::all(squareRadiance));
+    double worstPlain = 0;
+    for (size_t i = 0; i < SquareAt.size(); ++i) {
+        const cv::Rect square(SquareAt[i], SquareSize);
+        const double error = meanLogError(cleaned, expected, square);
+        QVERIFY2(error < limit, qPrintable(QString("square of photo %1: %2").arg(i).arg(error)));
+        worstPlain = std::max(worstPlain, meanLogError(plain, expected, square));
+
+        const cv::Point centre = SquareAt[i] + cv::Point(SquareSize.width / 2, SquareSize.height / 2);
+        const auto around = std::find_if(regions.begin(), regions.end(),
+                                         [&](const GhostRegion &r) { return r.bounds.contains(centre); });
+        QVERIFY2(around != regions.end(), qPrintable(QString("no region at photo %1's square").arg(i)));
+        QCOMPARE(around->frame, regionFrames[int(i)]);
+    }
+    // Without the choice the square shows where it does not belong: the scene is a fair test.
+    QVERIFY2(worstPlain > 2 * limit, qPrintable(QString::number(worstPlain)));
+    // The wall around the squares stays as merged.
+    QVERIFY(sameBytes(plain, cleaned, choice.share == 0));
 }
 
 void TestGhostRemoval::movingSquareWithoutRemovalAsBefore()
