@@ -228,8 +228,9 @@ int parseMerge(const QStringList &arguments, MergeOptions &options)
     const QCommandLineOption bitsOption = depthOption();
     const QCommandLineOption deghostOption(
         "deghost",
-        tr("Takes regions where something moved (people, leaves, water) from one photo each: low, "
-           "medium (alone: --deghost) or high. Off by default."),
+        tr("Takes regions where something moved (people, leaves, water) from the reference photo, and "
+           "from the nearest other photo only where the reference is clipped, so that a mover shows "
+           "once: low, medium (alone: --deghost) or high. Off by default."),
         "STRENGTH");
     const QCommandLineOption alignmentOption = alignOption();
     const QCommandLineOption threadCountOption = threadsOption();
