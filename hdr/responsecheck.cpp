@@ -41,6 +41,8 @@ constexpr int SampleBins = 64;
 constexpr int SampleCount = 16000;
 constexpr int ToeFrom = 32;
 constexpr double MaxToeGamma = 3.0;
+constexpr int ToeFitFrom = 12;
+constexpr int ToeFitTo = 24;
 // The solve's trust in a byte: none at or below SampleBlackTo and at or above SampleWhiteFrom.
 constexpr double SampleBlackTo = 2.0;
 constexpr double SampleTrustedFrom = 12.0;
@@ -306,6 +308,18 @@ bool calibrateDebevecSampled(const std::vector<cv::Mat> &images, const std::vect
         for (int z = ToeFrom - 1; z >= 0; --z)
             logCurve[size_t(z)] = std::max(
                 logCurve[size_t(z)], logCurve[ToeFrom] + MaxToeGamma * std::log((z + 1.0) / (ToeFrom + 1.0)));
+        // Below the bytes the samples tie down, the smoothness term continues the curve as a straight
+        // line in the byte, which a camera's toe is not: it falls as a power of the byte (gamma 2.2,
+        // or 1 on sRGB's linear toe), so the darkest shadows came out up to a stop too bright.
+        // There the curve continues as the power it follows from byte 12 to 24, between 1 and 3.
+        {
+            const double gamma = std::clamp((logCurve[ToeFitTo] - logCurve[ToeFitFrom]) /
+                                                std::log(double(ToeFitTo) / ToeFitFrom),
+                                            1.0, MaxToeGamma);
+            for (int z = ToeFitFrom - 1; z >= 0; --z)
+                logCurve[size_t(z)] =
+                    logCurve[ToeFitFrom] + gamma * std::log(std::max(double(z), 0.5) / ToeFitFrom);
+        }
         cv::Mat curve(Levels, 1, CV_32F);
         for (int z = 0; z < Levels; ++z)
             curve.at<float>(z) = float(std::exp(logCurve[size_t(z)]));

@@ -48,27 +48,31 @@ double luminanceOf(const cv::Vec3f &v)
     return 0.0722 * v[0] + 0.7152 * v[1] + 0.2126 * v[2];
 }
 
-// Five exposures two stops apart, as a photographer brackets a scene: the shortest holds the
-// highlights (the scene's brightest channel values, all but a ten-thousandth, at 80 % of the
-// sensor's range), the longer ones reach into the shadows. Noise: shot noise of a sensor of 20,000
-// electrons and a read noise of 2.
+// Exposures two stops apart (five, or three as a phone brackets), as a photographer brackets a
+// scene: the shortest holds the highlights (the scene's brightest channel values, all but a
+// ten-thousandth, at 80 % of the sensor's range), the longer ones reach into the shadows. Noise:
+// shot noise of a sensor of 80,000 electrons and a read noise of 2.
 struct Bracket
 {
     std::vector<cv::Mat> images;
     std::vector<float> times;
+    // The scene's light that the longest exposure puts at byte 32: darker pixels lie below what the
+    // bracket can tell apart from noise, and are not scored.
+    double seenFrom = 0.0;
 };
 
-Bracket exposeScene(const cv::Mat &scene, const std::string &extension, int quality, quint64 seed)
+Bracket exposeScene(const cv::Mat &scene, int frames, const std::string &extension, int quality, quint64 seed)
 {
     std::vector<float> values(scene.ptr<float>(0), scene.ptr<float>(0) + scene.total() * 3);
     const size_t highest = values.size() - values.size() / 10000;
     std::nth_element(values.begin(), values.begin() + long(highest), values.end());
-    const double gain = 0.8 / double(values[highest]) * 16.0;
+    const int longestStop = frames - 1;
+    const double gain = 0.8 / double(values[highest]) * std::ldexp(1.0, longestStop);
 
     constexpr double FullWell = 80000.0, ReadNoise = 2.0;
     cv::RNG rng(seed);
     Bracket bracket;
-    for (int stop = -4; stop <= 4; stop += 2) {
+    for (int stop = -longestStop; stop <= longestStop; stop += 2) {
         const double time = std::ldexp(1.0, stop);
         cv::Mat picture(scene.size(), CV_8UC3);
         for (int y = 0; y < scene.rows; ++y) {
@@ -90,6 +94,7 @@ Bracket exposeScene(const cv::Mat &scene, const std::string &extension, int qual
         cv::imencode(extension, picture, file, parameters);
         bracket.images.push_back(cv::imdecode(file, cv::IMREAD_COLOR));
         bracket.times.push_back(float(time));
+        bracket.seenFrom = cameraLight(32.0) / (gain * time);
     }
     return bracket;
 }
@@ -101,8 +106,9 @@ struct Score
     double brightBias = 0.0;   // the mean signed error there (negative: too dark)
 };
 
-// Errors after the one global scale that best fits (the median log ratio).
-Score score(const cv::Mat &merged, const cv::Mat &scene)
+// Errors after the one global scale that best fits (the median log ratio), over the pixels the
+// bracket sees (every channel's light at least seenFrom).
+Score score(const cv::Mat &merged, const cv::Mat &scene, double seenFrom)
 {
     std::vector<double> logRatios;
     std::vector<double> luminances;
@@ -111,6 +117,8 @@ Score score(const cv::Mat &merged, const cv::Mat &scene)
         for (int x = 0; x < scene.cols; ++x) {
             const cv::Vec3f truth = scene.at<cv::Vec3f>(y, x);
             const cv::Vec3f value = merged.at<cv::Vec3f>(y, x);
+            if (std::min({truth[0], truth[1], truth[2]}) < seenFrom)
+                continue;
             for (int c = 0; c < 3; ++c)
                 logRatios.push_back(std::log2(std::max(double(value[c]), 1e-30) / double(truth[c])));
             luminances.push_back(luminanceOf(truth));
@@ -211,11 +219,14 @@ void TestRadianceTruth::mergeGivesTheSceneBack_data()
 {
     QTest::addColumn<QString>("scene");
     QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("frames");
 
     for (const char *scene : {"warwick", "warwick, 200 x 113", "room", "memorial"}) {
-        QTest::addRow("%s, JPEG", scene) << QString(scene) << QString(".jpg");
-        QTest::addRow("%s, PNG", scene) << QString(scene) << QString(".png");
+        QTest::addRow("%s, JPEG", scene) << QString(scene) << QString(".jpg") << 5;
+        QTest::addRow("%s, PNG", scene) << QString(scene) << QString(".png") << 5;
     }
+    QTest::addRow("warwick, three photos, JPEG") << QString("warwick") << QString(".jpg") << 3;
+    QTest::addRow("room, three photos, JPEG") << QString("room") << QString(".jpg") << 3;
 }
 
 // The merge with the recovered response against the truth, and against the same photos merged with
@@ -230,7 +241,8 @@ void TestRadianceTruth::mergeGivesTheSceneBack()
 
     const cv::Mat light = sceneNamed(scene);
     QVERIFY(!light.empty());
-    const Bracket bracket = exposeScene(light, format.toStdString(), 95, 26);
+    QFETCH(int, frames);
+    const Bracket bracket = exposeScene(light, frames, format.toStdString(), 95, 26);
 
     IQHDREngine engine;
     QStringList notes, warnings;
@@ -239,17 +251,17 @@ void TestRadianceTruth::mergeGivesTheSceneBack()
     IQExposureSet set;
     set.images = bracket.images;
     set.times = bracket.times;
-    set.referenceIndex = 2;
+    set.referenceIndex = frames / 2;
     QCOMPARE(engine.mergeExposureSet(set), int(IQHDREngine::Success));
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join("; ")));
     QCOMPARE(engine.hdr().size(), light.size());
-    const Score ours = score(engine.hdr(), light);
+    const Score ours = score(engine.hdr(), light, bracket.seenFrom);
 
     cv::Mat known, libraryWeights;
     mergeDebevecFused(bracket.images, bracket.times, trueResponse(), known, ClippedPhotos::Distrusted);
     mergeDebevecFused(bracket.images, bracket.times, trueResponse(), libraryWeights, ClippedPhotos::Weighted);
-    const Score truth = score(known, light);
-    const Score weighted = score(libraryWeights, light);
+    const Score truth = score(known, light, bracket.seenFrom);
+    const Score weighted = score(libraryWeights, light, bracket.seenFrom);
 
     const QString figures =
         QString("median %1, brightest 1 %: %2 (bias %3); with the true curve %4, %5 (%6); "
@@ -265,16 +277,24 @@ void TestRadianceTruth::mergeGivesTheSceneBack()
             .arg(weighted.brightBias, 0, 'f', 4)
             .arg(notes.filter("Calibration").join("; "));
     qInfo().noquote() << figures;
-    // No clipped byte pulls the highlights down: with the true curve they are as right as the rest.
-    QVERIFY2(std::fabs(truth.brightBias) <= 0.02, qPrintable(figures));
-    // A picture of 200 x 113 has fewer smooth pixels to calibrate from, and its curve is looser.
+    // No clipped byte pulls the highlights down: with the true curve they are about as right as the
+    // rest, where the library's weights leave them 0.06 to 0.3 stop dark. (Three photos of the room
+    // see its lamp in the shortest alone, and JPEG's blur round the small bright disc leaves the
+    // true curve's merge 0.04 stop dark there.)
     const bool small = scene.contains("200");
+    QVERIFY2(std::fabs(truth.brightBias) <= (frames == 5 ? 0.02 : 0.05), qPrintable(figures));
+    QVERIFY2(std::fabs(truth.brightBias) < 0.5 * std::fabs(weighted.brightBias), qPrintable(figures));
+    // The recovered curve costs little beyond that: a picture of 200 x 113 has fewer smooth pixels to
+    // calibrate from, and its curve is looser.
     QVERIFY2(ours.median <= truth.median + (small ? 0.025 : 0.005), qPrintable(figures));
     QVERIFY2(ours.brightMedian <= std::max(small ? 0.07 : 0.03, truth.brightMedian + 0.01),
              qPrintable(figures));
-    QVERIFY2(std::fabs(ours.brightBias) <= (small ? 0.05 : 0.03), qPrintable(figures));
-    if (scene == "warwick" && format == ".png")
+    QVERIFY2(std::fabs(ours.brightBias) <= std::fabs(truth.brightBias) + (small ? 0.05 : 0.02),
+             qPrintable(figures));
+    if (scene == "warwick" && format == ".png") {
         QVERIFY2(ours.median <= 0.015, qPrintable(figures));
+        QVERIFY2(ours.brightMedian <= 0.03, qPrintable(figures));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRadianceTruth)
