@@ -101,16 +101,17 @@ Bracket exposeScene(const cv::Mat &scene, int frames, const std::string &extensi
 
 struct Score
 {
-    double median = 0.0;       // |log2 error| over all pixels and channels, in stops
-    double brightMedian = 0.0; // the same over the brightest 1 % of the scene
-    double brightBias = 0.0;   // the mean signed error there (negative: too dark)
+    double median = 0.0;          // |log2 error| over all pixels and channels, in stops
+    double brightMedian = 0.0;    // the same over the brightest 1 % of the scene
+    double brightBias = 0.0;      // the mean signed error there (negative: too dark)
+    double luminanceMedian = 0.0; // |log2 error| of the pixels' luminance, after its own scale
 };
 
 // Errors after the one global scale that best fits (the median log ratio), over the pixels the
 // bracket sees (every channel's light at least seenFrom).
 Score score(const cv::Mat &merged, const cv::Mat &scene, double seenFrom)
 {
-    std::vector<double> logRatios;
+    std::vector<double> logRatios, luminanceRatios;
     std::vector<double> luminances;
     logRatios.reserve(size_t(scene.total()) * 3);
     for (int y = 0; y < scene.rows; ++y) {
@@ -122,6 +123,7 @@ Score score(const cv::Mat &merged, const cv::Mat &scene, double seenFrom)
             for (int c = 0; c < 3; ++c)
                 logRatios.push_back(std::log2(std::max(double(value[c]), 1e-30) / double(truth[c])));
             luminances.push_back(luminanceOf(truth));
+            luminanceRatios.push_back(std::log2(std::max(luminanceOf(value), 1e-30) / luminanceOf(truth)));
         }
     }
     std::vector<double> sorted = logRatios;
@@ -151,6 +153,13 @@ Score score(const cv::Mat &merged, const cv::Mat &scene, double seenFrom)
     s.median = median(all);
     s.brightMedian = median(bright);
     s.brightBias = bias / double(bright.size());
+    // JPEG keeps colour at half resolution: much of a channel's error at a coloured edge is that,
+    // which the luminance is spared.
+    std::vector<double> luminanceErrors = luminanceRatios;
+    const double luminanceOffset = median(luminanceErrors);
+    for (double &ratio : luminanceRatios)
+        ratio = std::fabs(ratio - luminanceOffset);
+    s.luminanceMedian = median(luminanceRatios);
     return s;
 }
 
@@ -264,8 +273,8 @@ void TestRadianceTruth::mergeGivesTheSceneBack()
     const Score weighted = score(libraryWeights, light, bracket.seenFrom);
 
     const QString figures =
-        QString("median %1, brightest 1 %: %2 (bias %3); with the true curve %4, %5 (%6); "
-                "the true curve and the library's weights %7, %8 (%9); %10")
+        QString("median %1 (luminance %10), brightest 1 %: %2 (bias %3); with the true curve %4 (luminance "
+                "%11), %5 (%6); the true curve and the library's weights %7, %8 (%9); %12")
             .arg(ours.median, 0, 'f', 4)
             .arg(ours.brightMedian, 0, 'f', 4)
             .arg(ours.brightBias, 0, 'f', 4)
@@ -275,6 +284,8 @@ void TestRadianceTruth::mergeGivesTheSceneBack()
             .arg(weighted.median, 0, 'f', 4)
             .arg(weighted.brightMedian, 0, 'f', 4)
             .arg(weighted.brightBias, 0, 'f', 4)
+            .arg(ours.luminanceMedian, 0, 'f', 4)
+            .arg(truth.luminanceMedian, 0, 'f', 4)
             .arg(notes.filter("Calibration").join("; "));
     qInfo().noquote() << figures;
     // No clipped byte pulls the highlights down: with the true curve they are about as right as the
@@ -291,8 +302,10 @@ void TestRadianceTruth::mergeGivesTheSceneBack()
              qPrintable(figures));
     QVERIFY2(std::fabs(ours.brightBias) <= std::fabs(truth.brightBias) + (small ? 0.05 : 0.02),
              qPrintable(figures));
-    if (scene == "warwick" && format == ".png") {
-        QVERIFY2(ours.median <= 0.015, qPrintable(figures));
+    // The real scene, whole: within 0.015 stop in the middle and 0.03 in the brightest hundredth (in
+    // the luminance for JPEG, whose colour at half resolution costs each channel more).
+    if (scene == "warwick") {
+        QVERIFY2((format == ".png" ? ours.median : ours.luminanceMedian) <= 0.015, qPrintable(figures));
         QVERIFY2(ours.brightMedian <= 0.03, qPrintable(figures));
     }
 }
