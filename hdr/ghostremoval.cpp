@@ -14,8 +14,8 @@ constexpr int Levels = 256;
 // clipping make the radiance unreliable.
 constexpr int WellLow = 16;
 constexpr int WellHigh = 240;
-// The merge's clipping levels: a channel at or above ClippedHigh is white, one at or below
-// ClippedLow black. Only where the reference is clipped is another photo taken.
+// A channel at or above ClippedHigh is white, one at or below ClippedLow black. Only where the
+// reference is clipped is another photo taken.
 constexpr int ClippedHigh = 250;
 constexpr int ClippedLow = 5;
 // A pair's median difference (what the response gets wrong between the two) is trusted when both
@@ -380,6 +380,13 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
     };
     std::sort(shorter.begin(), shorter.end(), nearer);
     std::sort(longer.begin(), longer.end(), nearer);
+    // How a reference pixel is clipped, as far as some photo can stand in for it: White (a shorter
+    // one exists), Black (a longer one does), or 0.
+    const auto clippedDirection = [&](uchar bits) {
+        return uchar((bits & White) && !shorter.empty()  ? White
+                     : (bits & Black) && !longer.empty() ? Black
+                                                         : 0);
+    };
 
     const std::vector<int> column = smallIndices(full.width, size.width);
     const std::vector<int> row = smallIndices(full.height, size.height);
@@ -413,9 +420,7 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
             for (int x = 0; x < size.width; ++x) {
                 if (l[x] == 0)
                     continue;
-                const uchar direction = (bits[x] & White) && !shorter.empty()  ? White
-                                        : (bits[x] & Black) && !longer.empty() ? Black
-                                                                               : 0;
+                const uchar direction = clippedDirection(bits[x]);
                 if (!direction)
                     continue;
                 const std::vector<int> &candidates = direction == White ? shorter : longer;
@@ -510,9 +515,7 @@ bool findGhosts(const std::vector<cv::Mat> &images, const std::vector<float> &ti
                     continue;
                 const uchar *r = images[size_t(reference)].ptr<uchar>(y) + channels * x;
                 const uchar bits = clipBits(r);
-                const uchar direction = (bits & White) && !shorter.empty()  ? White
-                                        : (bits & Black) && !longer.empty() ? Black
-                                                                            : 0;
+                const uchar direction = clippedDirection(bits);
                 int chosen = reference;
                 if (direction) {
                     const auto logOf = [&](int photo, const uchar *p) {

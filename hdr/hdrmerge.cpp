@@ -57,12 +57,6 @@ constexpr int UntrustedFrom = 253; // ... from here not at all (JPEG ringing rou
 constexpr int UntrustedTo = 16;    // a dark byte of any but the longest exposure ...
 constexpr int TrustedFrom = 48;    // ... to fully trusted
 
-float smoothStep(float from, float to, float x)
-{
-    const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
 // trust[i * Levels + z] for photo i; the shortest and longest exposures as above.
 std::vector<float> trustTable(const std::vector<float> &times)
 {

@@ -3,7 +3,16 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <vector>
+
+// 0 at or below from, 1 at or above to, and 3t² - 2t³ of the way t between: the smooth fall of the
+// trust the merge and the calibration give a byte as it nears black or white.
+template <typename T> T smoothStep(T from, T to, T x)
+{
+    const T t = std::clamp((x - from) / (to - from), T(0), T(1));
+    return t * t * (T(3) - T(2) * t);
+}
 
 // Camera response from pictures of known exposure times: cv::CalibrateDebevec with 70 samples
 // on a regular grid and smoothness 10. Returns false, with the library's message written as a

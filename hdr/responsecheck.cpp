@@ -1,5 +1,7 @@
 #include "responsecheck.h"
 
+#include "hdrmerge.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -190,12 +192,8 @@ namespace {
 // clipped channel says only that the light was at most, or at least, so much; smoothly from there.
 double sampleWeight(int z)
 {
-    const auto ramp = [](double from, double to, double x) {
-        const double t = std::clamp((x - from) / (to - from), 0.0, 1.0);
-        return t * t * (3.0 - 2.0 * t);
-    };
-    return triangleWeight(z) * ramp(SampleBlackTo, SampleTrustedFrom, z) *
-           (1.0 - ramp(SampleTrustedTo, SampleWhiteFrom, z));
+    return triangleWeight(z) * smoothStep(SampleBlackTo, SampleTrustedFrom, double(z)) *
+           (1.0 - smoothStep(SampleTrustedTo, SampleWhiteFrom, double(z)));
 }
 
 // Pool-adjacent-violators: the non-decreasing curve nearest to values in the least-squares sense,
@@ -301,11 +299,12 @@ bool calibrateDebevecSampled(const std::vector<cv::Mat> &images, const std::vect
         }
         // A camera's response never falls: a dip the noise leaves is levelled out.
         makeNonDecreasing(logCurve, trust);
-        // Below byte 32 the curve falls no faster than a gamma of 3 would. A digital camera's falls
+        // From byte 31 down to 12 (below, the toe's power takes over) the curve falls no faster than
+        // a gamma of 3 would. A digital camera's falls
         // more slowly (sRGB's toe is linear); a film scan's floor, where the bytes hardly change as
         // the light grows eightfold, would otherwise send its darkest bytes ten stops down, and
         // every shadow the short exposures see there with them.
-        for (int z = ToeFrom - 1; z >= 0; --z)
+        for (int z = ToeFrom - 1; z >= ToeFitFrom; --z)
             logCurve[size_t(z)] = std::max(
                 logCurve[size_t(z)], logCurve[ToeFrom] + MaxToeGamma * std::log((z + 1.0) / (ToeFrom + 1.0)));
         // Below the bytes the samples tie down, the smoothness term continues the curve as a straight

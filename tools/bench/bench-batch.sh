@@ -19,19 +19,8 @@ brackets=12
 [ -x "$cli" ] || { echo "bench-batch.sh: build tellvox_hdr_cli first ($cli)" >&2; exit 1; }
 command -v convert >/dev/null || { echo "bench-batch.sh: needs ImageMagick's convert" >&2; exit 1; }
 
-mkdir -p "$work/big" "$work/photos"
-for exposure in 0 1 2 3 4 5 6; do
-    big=$work/big/room_$exposure.jpg
-    [ -s "$big" ] || convert "$testdata/brackets/room/stack_room_exp_$exposure.jpg" -resize '6000x4000!' \
-        -quality 92 "$big"
-done
-# Bracket b: three neighbouring exposures, starting at b mod 5; names sort into brackets of three.
-rm -f "$work/photos"/*.jpg
-for b in $(seq 0 $((brackets - 1))); do
-    for f in 0 1 2; do
-        ln -s "$work/big/room_$(( b % 5 + f )).jpg" "$work/photos/$(printf 'b%02d_%d' "$b" "$f").jpg"
-    done
-done
+. "$root/tools/bench/bench-brackets.sh"
+make_brackets "$testdata" "$work" photos "$brackets"
 
 # Sum of the resident sizes of a process and all its descendants, in kB.
 tree_rss() {

@@ -20,18 +20,8 @@ runs=${RUNS:-5}
 [ -x "$cli" ] || { echo "bench-jobs.sh: no tool at $cli" >&2; exit 1; }
 command -v convert >/dev/null || { echo "bench-jobs.sh: needs ImageMagick's convert" >&2; exit 1; }
 
-mkdir -p "$work/big" "$work/jobs-photos"
-for exposure in 0 1 2 3 4 5 6; do
-    big=$work/big/room_$exposure.jpg
-    [ -s "$big" ] || convert "$testdata/brackets/room/stack_room_exp_$exposure.jpg" -resize '6000x4000!' \
-        -quality 92 "$big"
-done
-rm -f "$work/jobs-photos"/*.jpg
-for b in $(seq 0 $((brackets - 1))); do
-    for f in 0 1 2; do
-        ln -s "$work/big/room_$(( b % 5 + f )).jpg" "$work/jobs-photos/$(printf 'b%02d_%d' "$b" "$f").jpg"
-    done
-done
+. "$root/tools/bench/bench-brackets.sh"
+make_brackets "$testdata" "$work" jobs-photos "$brackets"
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 echo "$(nproc) CPUs; $brackets brackets of 3 x 24 MP; $runs runs of each; tool $cli"
