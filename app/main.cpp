@@ -1,3 +1,4 @@
+#include "imageconversion.h"
 #include "imagereading.h"
 #include "iqsettings.h"
 #include "libraryscratch.h"
@@ -43,6 +44,8 @@ int main(int argc, char *argv[])
 {
     // Before any thread starts: the libraries' own memory kept to what the memory estimate counts.
     tvx::limitLibraryScratch();
+    // Pictures of many megabytes on large pages: far fewer page faults when they are first touched.
+    holdMatricesOnLargePages();
     // The window and the application are gone (settings saved) before the process may end at once.
     return tvx::exitCodeAfterLibraries(runProgram(argc, argv));
 }

@@ -1,5 +1,6 @@
 #include "exposurefusion.h"
 
+#include "imageconversion.h"
 #include "rowbands.h"
 
 #include <opencv2/core/hal/hal.hpp>
@@ -8,15 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <new>
 #include <utility>
 #include <vector>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 // Pictures are held as planes of float, a colour one as its three planes stacked (B rows, then G,
 // then R) in one matrix, so that every filter is one routine over single rows and the vector code
@@ -45,72 +41,6 @@ int mirror(int i, int n)
     return cv::borderInterpolate(i, n, cv::BORDER_REFLECT_101);
 }
 
-// Matrices of 2 MB and more on 2 MB pages where Linux hands them out on request (transparent huge
-// pages in "madvise" mode): one fault per 2 MB instead of 512. On the bench machine 288 MB were
-// first touched in 1.2 s on 4 KB pages and in 0.03 s on huge pages.
-class LargePageAllocator : public cv::MatAllocator
-{
-public:
-    cv::UMatData *allocate(int dims, const int *sizes, int type, void *data, size_t *step, cv::AccessFlag,
-                           cv::UMatUsageFlags) const override
-    {
-        size_t total = CV_ELEM_SIZE(type);
-        for (int i = dims - 1; i >= 0; --i) {
-            if (step) {
-                if (data && step[i] != cv::Mat::AUTO_STEP)
-                    total = step[i];
-                else
-                    step[i] = total;
-            }
-            total *= size_t(sizes[i]);
-        }
-        cv::UMatData *u = new cv::UMatData(this);
-        u->size = total;
-        if (data) {
-            u->data = u->origdata = static_cast<uchar *>(data);
-            u->flags |= cv::UMatData::USER_ALLOCATED;
-            return u;
-        }
-        const size_t alignment = total >= HugePage ? HugePage : 64;
-        const size_t rounded = (total + alignment - 1) / alignment * alignment;
-        void *p = std::aligned_alloc(alignment, std::max(rounded, alignment));
-        if (!p) {
-            delete u;
-            throw std::bad_alloc();
-        }
-#ifdef __linux__
-        if (alignment == HugePage)
-            madvise(p, rounded, MADV_HUGEPAGE);
-#endif
-        u->data = u->origdata = static_cast<uchar *>(p);
-        return u;
-    }
-
-    bool allocate(cv::UMatData *, cv::AccessFlag, cv::UMatUsageFlags) const override
-    {
-        return false;
-    }
-
-    void deallocate(cv::UMatData *u) const override
-    {
-        if (!u)
-            return;
-        if (!(u->flags & cv::UMatData::USER_ALLOCATED))
-            std::free(u->origdata);
-        delete u;
-    }
-
-private:
-    static constexpr size_t HugePage = size_t(2) << 20;
-};
-
-cv::MatAllocator *largePages()
-{
-    // Never destroyed: pictures made with it may outlive every other static.
-    static LargePageAllocator *allocator = new LargePageAllocator;
-    return allocator;
-}
-
 // Rows [first, first + held) of each of `count` planes of a level `rows` rows high, stacked. A
 // whole level is held on large pages; a band's rows, allocated and freed band after band, on the
 // heap, whose memory is used again.
@@ -124,7 +54,7 @@ struct Planes
     Planes() = default;
     Planes(cv::Size size, int count) : rows(size.height), held(size.height)
     {
-        data.allocator = largePages();
+        data.allocator = largePageAllocator();
         data.create(size.height * count, size.width, CV_32F);
     }
     Planes(cv::Size size, int count, int firstRow, int heldRows)
@@ -593,7 +523,7 @@ cv::Mat Fusion::blendFirstLevel(int depth)
     const int cols = m_size.width;
     const size_t count = m_frames.size(), n = size_t(cols);
     cv::Mat result;
-    result.allocator = largePages();
+    result.allocator = largePageAllocator();
     result.create(m_size, CV_MAKETYPE(depth, 3));
     const double scale = depth == CV_16U ? 65535.0 / 255.0 : 1.0;
     forEachBand(m_size.height, FullBandRows, [&](int first, int end) {

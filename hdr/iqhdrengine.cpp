@@ -75,9 +75,7 @@ DecodedPicture decodePicture(const QString &path, bool estimate, const QSize &st
     // Short of memory the copies come back empty (Qt) or throw (OpenCV); that is this picture's
     // read failing, not an empty picture for the library to assert on later.
     try {
-        picture = picture.convertToFormat(QImage::Format_RGB888);
-        if (!picture.isNull())
-            decoded.image = qImageToMat(picture, true);
+        decoded.image = qImageToBgr(picture);
     } catch (const std::exception &) {
         decoded.image.release();
     }

@@ -1,5 +1,6 @@
 #include "imagereading.h"
 
+#include "imageconversion.h"
 #include "photoformats.h"
 
 #include <QFile>
@@ -469,8 +470,11 @@ QImage readImage(const QString &path, QString *errorString)
         return QImage();
     }
 
-    // Some of Qt's handlers leave a sized but unfilled picture behind when decoding fails.
+    // Some of Qt's handlers leave a sized but unfilled picture behind when decoding fails. The JPEG
+    // decoder writes into a picture of the size and format it decodes to.
     QImage image;
+    if (reader.format() == "jpg" || reader.format() == "jpeg")
+        image = largePageImage(reader.size(), reader.imageFormat());
     if (!reader.read(&image)) {
         setError(errorString, QStringLiteral("%1: %2").arg(path, reader.errorString()));
         return QImage();

@@ -3,6 +3,7 @@
 #include "testdata.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QtTest>
 
 #include <algorithm>
@@ -67,6 +68,10 @@ private slots:
     void matrixToPicture_data();
     void matrixToPicture();
     void unsupportedMatrixGivesNullPicture();
+    void pictureToBgr_data();
+    void pictureToBgr();
+    void largeMatricesOnAlignedMemory();
+    void jpegDecodesOntoLargePages();
     void readImageAppliesOrientation();
     void readImageReportsFailure();
 };
@@ -229,6 +234,91 @@ void TestImageConversion::unsupportedMatrixGivesNullPicture()
     const cv::Mat shorts(2, 2, CV_16UC1, cv::Scalar::all(3));
     QTest::ignoreMessage(QtDebugMsg, "ERROR: Mat could not be converted to QImage. 2");
     QVERIFY(matToQImage(shorts).isNull());
+}
+
+void TestImageConversion::pictureToBgr_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<int>("padding");
+    QTest::newRow("RGB32, the JPEG decoder's") << QImage::Format_RGB32 << 0;
+    QTest::newRow("RGB32 with padded rows") << QImage::Format_RGB32 << 12;
+    QTest::newRow("ARGB32") << QImage::Format_ARGB32 << 4;
+    QTest::newRow("RGB888") << QImage::Format_RGB888 << 5;
+    QTest::newRow("Indexed8, coloured table") << QImage::Format_Indexed8 << 3;
+}
+
+// Whatever the picture's format, the B, G, R bytes are those of its conversion to RGB888, the one
+// fast path (RGB32) included.
+void TestImageConversion::pictureToBgr()
+{
+    QFETCH(QImage::Format, format);
+    QFETCH(int, padding);
+    const PaddedImage padded(37, 11, padding, format);
+    const cv::Mat bgr = qImageToBgr(padded.image);
+    QCOMPARE(bgr.type(), CV_8UC3);
+    QCOMPARE(bgr.cols, 37);
+    QCOMPARE(bgr.rows, 11);
+    const QImage rgb = padded.image.convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            const uchar *want = rgb.constScanLine(y) + 3 * x;
+            const cv::Vec3b got = bgr.at<cv::Vec3b>(y, x);
+            if (got[0] != want[2] || got[1] != want[1] || got[2] != want[0])
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
+        }
+    }
+}
+
+// A matrix of 2 MB or more starts on a 2 MB boundary (where huge pages can back it), a small one
+// on a cache line; rows keep their step, and memory the caller hands over is neither copied nor
+// freed.
+void TestImageConversion::largeMatricesOnAlignedMemory()
+{
+    cv::Mat large;
+    large.allocator = largePageAllocator();
+    large.create(1000, 1001, CV_8UC3);
+    QCOMPARE(reinterpret_cast<quintptr>(large.data) % (quintptr(2) << 20), quintptr(0));
+    QCOMPARE(large.step[0], size_t(3003));
+    large.setTo(cv::Scalar(1, 2, 3));
+    QCOMPARE(large.at<cv::Vec3b>(999, 1000), cv::Vec3b(1, 2, 3));
+
+    cv::Mat small;
+    small.allocator = largePageAllocator();
+    small.create(3, 5, CV_32FC1);
+    QCOMPARE(reinterpret_cast<quintptr>(small.data) % 64, quintptr(0));
+
+    std::vector<uchar> own(4 * 16, 7);
+    {
+        const cv::Mat view(4, 10, CV_8UC1, own.data(), 16);
+        cv::Mat shared = view; // a second reference, released first
+        QCOMPARE(shared.data, own.data());
+        QCOMPARE(shared.step[0], size_t(16));
+    }
+    QCOMPARE(own[63], uchar(7));
+
+    const QImage picture = largePageImage(QSize(1001, 700), QImage::Format_RGB32);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.bytesPerLine(), 4004);
+    QCOMPARE(reinterpret_cast<quintptr>(picture.constBits()) % (quintptr(2) << 20), quintptr(0));
+    QVERIFY(largePageImage(QSize(0, 10), QImage::Format_RGB32).isNull());
+    QVERIFY(largePageImage(QSize(10, 10), QImage::Format_Invalid).isNull());
+}
+
+// The JPEG decoder writes into the picture readImage sets up on large pages, and the pixels are
+// those of a plain read.
+void TestImageConversion::jpegDecodesOntoLargePages()
+{
+    TVX_REQUIRE_TESTDATA("brackets/ghost/IMG_0959.JPG");
+    const QString path = testDataPath("brackets/ghost/IMG_0959.JPG");
+    QString error;
+    const QImage image = readImage(path, &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    QVERIFY(image.sizeInBytes() >= (qsizetype(2) << 20));
+    QCOMPARE(reinterpret_cast<quintptr>(image.constBits()) % (quintptr(2) << 20), quintptr(0));
+    QImageReader plain(path);
+    const QImage expected = plain.read();
+    QCOMPARE(image.format(), expected.format());
+    QVERIFY(image == expected);
 }
 
 void TestImageConversion::readImageAppliesOrientation()

@@ -2,6 +2,7 @@
 #include "batchcommand.h"
 #include "clicommon.h"
 #include "exifcommand.h"
+#include "imageconversion.h"
 #include "imagewriting.h"
 #include "libraryscratch.h"
 #include "mergecommand.h"
@@ -91,5 +92,7 @@ int main(int argc, char *argv[])
 {
     // Before any thread starts: the libraries' own memory kept to what the memory estimate counts.
     tvx::limitLibraryScratch();
+    // Pictures of many megabytes on large pages: far fewer page faults when they are first touched.
+    holdMatricesOnLargePages();
     return tvx::exitCodeAfterLibraries(runCommand(argc, argv));
 }

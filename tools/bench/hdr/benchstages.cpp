@@ -143,8 +143,7 @@ void decodeFloor(const QStringList &photos, Table &table)
 {
     Meter meter;
     for (const QString &photo : photos) {
-        const QImage picture = readImage(photo).convertToFormat(QImage::Format_RGB888);
-        const cv::Mat image = qImageToMat(picture, true);
+        const cv::Mat image = qImageToBgr(readImage(photo));
         if (image.empty())
             qFatal("cannot decode %s", qPrintable(photo));
     }
@@ -216,6 +215,7 @@ void runProcess(const std::string &line, const QString &program, const QStringLi
 
 int main(int argc, char *argv[])
 {
+    holdMatricesOnLargePages(); // as the tool and the program do
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules("default.debug=false");
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
