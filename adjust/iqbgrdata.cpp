@@ -2,35 +2,22 @@
 
 #include "rowbands.h"
 
-#include <cstdlib>
+#include "largepages.h"
+
 #include <cstring>
 #include <new>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
-
 namespace {
 
+// A full-size picture is written once per adjustment run into fresh memory, which on large pages
+// takes one fault per 2 MiB instead of 512: 9 ms for 72 MB measured in a virtual machine, against
+// 214 ms in 4 KiB pages, more than the adjustment itself.
 uint8_t *allocatePixels(size_t size)
 {
-#ifdef Q_OS_LINUX
-    // A full-size picture is written once per adjustment run into fresh memory. In 4 KiB pages
-    // the kernel takes a fault every 4 KiB, which on some machines costs more than the
-    // adjustment itself (214 ms for 72 MB measured in a virtual machine, against 9 ms in 2 MiB
-    // pages): large buffers start on a 2 MiB boundary and ask for huge pages.
-    constexpr size_t hugePage = size_t(2) << 20;
-    if (size >= 2 * hugePage) {
-        void *data = nullptr;
-        if (posix_memalign(&data, hugePage, size) != 0)
-            throw std::bad_alloc();
-        madvise(data, size, MADV_HUGEPAGE);
-        return static_cast<uint8_t *>(data);
-    }
-#endif
-    // malloc(0) may legitimately return null; an empty buffer needs no storage.
-    auto *data = static_cast<uint8_t *>(std::malloc(size));
-    if (data == nullptr && size != 0)
+    if (size == 0)
+        return nullptr; // an empty buffer needs no storage
+    auto *data = static_cast<uint8_t *>(tvx::allocateLarge(size));
+    if (data == nullptr)
         throw std::bad_alloc();
     return data;
 }
@@ -46,8 +33,7 @@ IQBGRData::IQBGRData(int width, int height)
 
 IQBGRData::~IQBGRData()
 {
-    if (m_data != nullptr)
-        std::free(m_data);
+    tvx::freeLarge(m_data);
 }
 
 std::unique_ptr<IQBGRData> IQBGRData::clone() const

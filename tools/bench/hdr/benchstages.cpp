@@ -4,7 +4,8 @@
 // cores it kept busy (CPU time / wall time; 200 % is both cores of this machine). Beside them, in
 // the same run: the decode floor (the three photos decoded one after another, as the engine
 // decodes each), the tool's whole run in a process of its own, and luminance-hdr-cli on the same
-// photos when it is installed. Each figure is the median of the runs.
+// photos when it is installed. Each figure is the median of the runs. Other photos than the
+// default three (a bracket of nine, say) can be given on the command line.
 //
 // Usage: bench_stages [--runs N] [--threads N] [--work DIR] [--cli PATH] [--no-peer] [PHOTO...]
 //   --runs     runs of each measurement (default 5)
@@ -147,7 +148,7 @@ void decodeFloor(const QStringList &photos, Table &table)
         if (image.empty())
             qFatal("cannot decode %s", qPrintable(photo));
     }
-    table.add("decode floor (3 photos, one after another)", meter.lap());
+    table.add("decode floor (the photos, one after another)", meter.lap());
 }
 
 const char *stageName(IQHDREngine::Stage stage)
@@ -276,7 +277,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "run %d of %d done; load %s\n", run + 1, runs, qPrintable(loadAverage()));
     }
     table.print();
-    const double floor = table.wall("decode floor (3 photos, one after another)");
+    const double floor = table.wall("decode floor (the photos, one after another)");
     const double ours = table.wall("tellvox-hdr-cli merge (own process)");
     std::printf("tool / decode floor: %.2f\n", floor > 0 ? ours / floor : 0.0);
     if (luminance.isEmpty())
