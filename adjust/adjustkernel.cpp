@@ -5,7 +5,7 @@
 // A row is processed in runs of kRun pixels that stay in L1 while every stage passes over them:
 // first the table stages in one pass pixel by pixel (byte table, saturation, Concept Art), then
 // the arithmetic stages (Black/White, colour filter), which the AVX2 form does 16 pixels at a
-// time, then vignetting byte by byte (32 at a time with AVX2).
+// time in 16-bit lanes, then vignetting byte by byte (32 at a time with AVX2).
 
 #include "adjustpipeline.h"
 
@@ -160,120 +160,93 @@ inline void splitPlanes(const uint8_t *p, const ShuffleMasks &m, __m128i plane[3
             _mm_shuffle_epi8(in[2], m.split[2][c]));
 }
 
-// (low 16 bits of a, low 16 bits of b) in each 32-bit lane: one operand pair for _mm256_madd_epi16.
-inline __m256i pair(__m256i a, __m256i b)
-{
-    return _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
-}
-
 inline __m256i weights(int low, int high)
 {
     return _mm256_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(high) << 16) | (low & 0xffff)));
 }
 
-struct FilterConstants
+// a x + b y for 16 lanes of 16-bit x and y, shifted right by `shift` (rounding down), in 16-bit
+// lanes: the products and their sum in 32 bits, as the plain form computes them. unpacklo/unpackhi
+// and packs work within 128-bit lanes alike, so packs restores the order.
+template <int Shift> inline __m256i combine(__m256i x, __m256i y, __m256i ab)
 {
-    __m256i lumaRG, lumaB, uRG, uB, vRG, vB, ut, vt, mix, r, g, b;
-};
-
-FilterConstants makeFilterConstants(const AdjustTables &t)
-{
-    FilterConstants k;
-    k.lumaRG = weights(306, 601);
-    k.lumaB = weights(117, 0);
-    k.uRG = weights(-173, -340);
-    k.uB = weights(513, 0);
-    k.vRG = weights(512, -429);
-    k.vB = weights(-83, 0);
-    k.ut = weights(t.filterU, t.filterY);
-    k.vt = weights(t.filterV, t.filterY);
-    k.mix = weights(1024 - t.filterBlend, t.filterBlend);
-    k.r = weights(1437, 0);
-    k.g = weights(-352, -731);
-    k.b = weights(1812, 0);
-    return k;
+    const __m256i low = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(x, y), ab), Shift);
+    const __m256i high = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(x, y), ab), Shift);
+    return _mm256_packs_epi32(low, high);
 }
 
-inline __m256i clampBytes(__m256i v)
+// The sum of two such pairs, shifted once.
+template <int Shift>
+inline __m256i combine(__m256i x, __m256i y, __m256i ab, __m256i z, __m256i w, __m256i cd)
 {
-    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+    const __m256i low = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(x, y), ab),
+                                         _mm256_madd_epi16(_mm256_unpacklo_epi16(z, w), cd));
+    const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(x, y), ab),
+                                          _mm256_madd_epi16(_mm256_unpackhi_epi16(z, w), cd));
+    return _mm256_packs_epi32(_mm256_srai_epi32(low, Shift), _mm256_srai_epi32(high, Shift));
 }
 
-// Eight pixels in 32-bit lanes. Every product has 16-bit factors, so each "a x + b y" of the
-// plain form is one madd on a pair, exact in 32 bits.
-inline void filter8(const FilterConstants &k, __m256i &b, __m256i &g, __m256i &r)
+inline __m128i bytesOf(__m256i words)
 {
-    const __m256i rg = pair(r, g);
-    const __m256i luma = _mm256_srai_epi32(
-        _mm256_add_epi32(_mm256_madd_epi16(rg, k.lumaRG), _mm256_madd_epi16(b, k.lumaB)), 10);
-    const __m256i u =
-        _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rg, k.uRG), _mm256_madd_epi16(b, k.uB)), 10);
-    const __m256i v =
-        _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rg, k.vRG), _mm256_madd_epi16(b, k.vB)), 10);
-    const __m256i ut = _mm256_srai_epi32(_mm256_madd_epi16(pair(luma, u), k.ut), 8);
-    const __m256i vt = _mm256_srai_epi32(_mm256_madd_epi16(pair(luma, v), k.vt), 8);
-    const __m256i um = _mm256_srai_epi32(_mm256_madd_epi16(pair(u, ut), k.mix), 10);
-    const __m256i vm = _mm256_srai_epi32(_mm256_madd_epi16(pair(v, vt), k.mix), 10);
-    const __m256i w = _mm256_max_epi32(
-        _mm256_sub_epi32(_mm256_srai_epi32(_mm256_add_epi32(luma, _mm256_add_epi32(luma, luma)), 1),
-                         _mm256_set1_epi32(128)),
-        _mm256_setzero_si256());
-    const __m256i protect = pair(w, _mm256_sub_epi32(_mm256_set1_epi32(256), w));
-    const __m256i un = _mm256_srai_epi32(_mm256_madd_epi16(pair(u, um), protect), 8);
-    const __m256i vn = _mm256_srai_epi32(_mm256_madd_epi16(pair(v, vm), protect), 8);
-    const __m256i y10 = _mm256_slli_epi32(luma, 10);
-    r = clampBytes(_mm256_srai_epi32(_mm256_add_epi32(y10, _mm256_madd_epi16(vn, k.r)), 10));
-    g = clampBytes(_mm256_srai_epi32(_mm256_add_epi32(y10, _mm256_madd_epi16(pair(un, vn), k.g)), 10));
-    b = clampBytes(_mm256_srai_epi32(_mm256_add_epi32(y10, _mm256_madd_epi16(un, k.b)), 10));
-}
-
-inline __m256i widen(__m128i bytes, int half)
-{
-    return _mm256_cvtepu8_epi32(half == 0 ? bytes : _mm_srli_si128(bytes, 8));
-}
-
-// Low eight bits of 16 lanes (two vectors of 8) as 16 bytes in order, like the plain form's
-// conversion to a byte.
-inline __m128i narrow(__m256i low, __m256i high)
-{
-    const __m256i mask = _mm256_set1_epi32(0xff);
-    const __m256i words = _mm256_permute4x64_epi64(
-        _mm256_packs_epi32(_mm256_and_si256(low, mask), _mm256_and_si256(high, mask)), 0xD8);
     return _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
 }
 
-int arithmeticStagesWide(const AdjustTables &t, uint8_t *__restrict pixels, int count)
+// Black/White and the colour filter, 16 pixels at a time in 16-bit lanes. Every value of the
+// plain form fits: luma 0..255, u and v -128..127, ut, vt, um, vm, un and vn within +-255, the
+// weights within 0..1024; sums of products are taken in 32 bits by madd. The last step, luma +
+// (k n) >> 10 for n within +-255, is the high half of (n << 6) * k, exactly (k / 1024 = 64 k /
+// 65536), and packus clamps to a byte.
+int filterWide(const AdjustTables &t, uint8_t *__restrict pixels, int count)
 {
     static const ShuffleMasks m = makeShuffleMasks();
-    const FilterConstants k = makeFilterConstants(t);
     const bool blackWhite = t.effect == AdjustTables::BlackWhite;
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i lumaRG = weights(306, 601), lumaB = weights(117, 0);
+    const __m256i uRG = weights(-173, -340), uB = weights(513, 0);
+    const __m256i vRG = weights(512, -429), vB = weights(-83, 0);
+    const __m256i ut = weights(t.filterU, t.filterY), vt = weights(t.filterV, t.filterY);
+    const __m256i mix = weights(1024 - t.filterBlend, t.filterBlend);
+    const __m256i greenUV = weights(-352, -731);
+    const __m256i redV = _mm256_set1_epi16(1437), blueU = _mm256_set1_epi16(1812);
+    const __m256i c128 = _mm256_set1_epi16(128), c256 = _mm256_set1_epi16(256);
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         uint8_t *p = pixels + 3 * i;
-        __m128i plane[3];
-        splitPlanes(p, m, plane);
-        __m256i out[2][3];
-        for (int half = 0; half < 2; ++half) {
-            __m256i b = widen(plane[0], half), g = widen(plane[1], half), r = widen(plane[2], half);
-            if (blackWhite) {
-                b = _mm256_srai_epi32(
-                    _mm256_add_epi32(_mm256_madd_epi16(pair(r, g), lumaRG), _mm256_madd_epi16(b, lumaB)), 10);
-                g = r = b;
-            }
-            if (t.hasFilter)
-                filter8(k, b, g, r);
-            out[half][0] = b;
-            out[half][1] = g;
-            out[half][2] = r;
-        }
-        for (int c = 0; c < 3; ++c)
-            plane[c] = narrow(out[0][c], out[1][c]);
-        for (int v = 0; v < 3; ++v) {
-            const __m128i merged = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(plane[0], m.merge[v][0]),
-                                                             _mm_shuffle_epi8(plane[1], m.merge[v][1])),
-                                                _mm_shuffle_epi8(plane[2], m.merge[v][2]));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 16 * v), merged);
+        __m128i bytes[3];
+        splitPlanes(p, m, bytes);
+        __m256i b = _mm256_cvtepu8_epi16(bytes[0]), g = _mm256_cvtepu8_epi16(bytes[1]),
+                r = _mm256_cvtepu8_epi16(bytes[2]);
+        if (blackWhite)
+            b = g = r = combine<10>(r, g, lumaRG, b, zero, lumaB);
+        const __m256i luma = combine<10>(r, g, lumaRG, b, zero, lumaB);
+        const __m256i u = combine<10>(r, g, uRG, b, zero, uB);
+        const __m256i v = combine<10>(r, g, vRG, b, zero, vB);
+        const __m256i um = combine<10>(u, combine<8>(luma, u, ut), mix);
+        const __m256i vm = combine<10>(v, combine<8>(luma, v, vt), mix);
+        const __m256i w = _mm256_max_epi16(
+            _mm256_sub_epi16(_mm256_srai_epi16(_mm256_add_epi16(luma, _mm256_add_epi16(luma, luma)), 1),
+                             c128),
+            zero);
+        const __m256i w2 = _mm256_sub_epi16(c256, w);
+        // (x w + y (256 - w)) >> 8 with the weights per pixel.
+        auto protect = [&](__m256i x, __m256i y) {
+            const __m256i low = _mm256_madd_epi16(_mm256_unpacklo_epi16(x, y), _mm256_unpacklo_epi16(w, w2));
+            const __m256i high = _mm256_madd_epi16(_mm256_unpackhi_epi16(x, y), _mm256_unpackhi_epi16(w, w2));
+            return _mm256_packs_epi32(_mm256_srai_epi32(low, 8), _mm256_srai_epi32(high, 8));
+        };
+        const __m256i un = protect(u, um);
+        const __m256i vn = protect(v, vm);
+        const __m128i red =
+            bytesOf(_mm256_add_epi16(luma, _mm256_mulhi_epi16(_mm256_slli_epi16(vn, 6), redV)));
+        const __m128i green = bytesOf(_mm256_add_epi16(luma, combine<10>(un, vn, greenUV)));
+        const __m128i blue =
+            bytesOf(_mm256_add_epi16(luma, _mm256_mulhi_epi16(_mm256_slli_epi16(un, 6), blueU)));
+        const __m128i planes[3] = {blue, green, red};
+        for (int k = 0; k < 3; ++k) {
+            const __m128i merged = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(planes[0], m.merge[k][0]),
+                                                             _mm_shuffle_epi8(planes[1], m.merge[k][1])),
+                                                _mm_shuffle_epi8(planes[2], m.merge[k][2]));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 16 * k), merged);
         }
     }
     return i;
@@ -331,7 +304,7 @@ void arithmeticStages(const AdjustTables &t, uint8_t *pixels, int count)
     if (t.effect == AdjustTables::BlackWhite && !t.hasFilter)
         done = blackWhiteWide(pixels, count);
     else if (t.filterFitsWideForm())
-        done = arithmeticStagesWide(t, pixels, count);
+        done = filterWide(t, pixels, count);
 #endif
     arithmeticStagesPlain(t, pixels, done, count);
 }

@@ -74,7 +74,7 @@ struct AdjustTables
 //   pixel's largest channel and the channel;
 // - the stages run one after another on a short run of pixels that stays in L1: the table stages
 //   (saturation, Concept Art) in one pass pixel by pixel, the arithmetic ones (Black/White, colour
-//   filter) 16 pixels at a time in 32-bit lanes where AVX2 is available, vignetting byte by byte
+//   filter) 16 pixels at a time in 16-bit lanes where AVX2 is available, vignetting byte by byte
 //   with per-byte gains;
 // - the Concept Art interpolation is staged per axis in integers (exact sums, fewer products):
 //   two axes are blended ahead in a table built once.

@@ -185,6 +185,8 @@ private slots:
     void fastMatchesReference();
     void randomRecords();
     void conceptArtAllColours();
+    void filterAllColours_data();
+    void filterAllColours();
     void threadCountDoesNotMatter();
     void brightnessTablesKept();
 
@@ -718,6 +720,45 @@ void TestAdjust::conceptArtAllColours()
                 row[3 * r + 2] = static_cast<uint8_t>(r);
             }
         }
+    const auto fast = plain.clone();
+    runReference(params, plain);
+    runFast(params, *fast);
+    QVERIFY(sameStorage(plain, *fast));
+}
+
+void TestAdjust::filterAllColours_data()
+{
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<QColor>("filter");
+    QTest::addColumn<int>("opacity");
+    QTest::newRow("warm filter at full opacity")
+        << int(IQAdjustingParams::Classic) << QColor(255, 140, 40) << 100;
+    QTest::newRow("Black/White, then a blue filter at 37 %")
+        << int(IQAdjustingParams::BlackWhite) << QColor(10, 20, 250) << 37;
+}
+
+// The colour filter over every colour there is, where each intermediate reaches its extremes.
+void TestAdjust::filterAllColours()
+{
+    QFETCH(int, effect);
+    QFETCH(QColor, filter);
+    QFETCH(int, opacity);
+    IQAdjustingParams params;
+    params.effectMode = effect;
+    params.filterRed = filter.red();
+    params.filterGreen = filter.green();
+    params.filterBlue = filter.blue();
+    params.filterOpacity = opacity;
+    IQBGRData plain(4096, 4096);
+    for (int y = 0; y < 4096; ++y) {
+        uint8_t *row = plain.scanLine(y);
+        for (int x = 0; x < 4096; ++x) {
+            const int colour = y * 4096 + x;
+            row[3 * x] = static_cast<uint8_t>(colour & 0xff);
+            row[3 * x + 1] = static_cast<uint8_t>((colour >> 8) & 0xff);
+            row[3 * x + 2] = static_cast<uint8_t>(colour >> 16);
+        }
+    }
     const auto fast = plain.clone();
     runReference(params, plain);
     runFast(params, *fast);
