@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -180,15 +182,104 @@ bool fitSimilarity(const std::vector<cv::Point2f> &from, const std::vector<cv::P
 
 namespace {
 
+#if defined(__GNUC__)
+#define TVX_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define TVX_ALWAYS_INLINE inline
+#endif
+
+// Hamming distance of two descriptors of `words` 64-bit words (and `tail` bytes after them). Both
+// routines below are inlined into their callers, so that they take the caller's instructions.
+TVX_ALWAYS_INLINE int hamming(const uchar *a, const uchar *b, int words, int tail)
+{
+    int d = 0;
+    for (int w = 0; w < words; ++w) {
+        uint64_t x, y;
+        std::memcpy(&x, a + 8 * w, 8);
+        std::memcpy(&y, b + 8 * w, 8);
+        d += __builtin_popcountll(x ^ y);
+    }
+    for (int i = 8 * words; i < 8 * words + tail; ++i)
+        d += __builtin_popcount(unsigned(a[i] ^ b[i]));
+    return d;
+}
+
+TVX_ALWAYS_INLINE void nearestTwoRows(const cv::Mat &query, const cv::Mat &train, int first, int end,
+                                      std::vector<std::vector<cv::DMatch>> &out)
+{
+    const int words = query.cols / 8, tail = query.cols % 8;
+    for (int q = first; q < end; ++q) {
+        const uchar *a = query.ptr(q);
+        // As the library keeps them: a candidate enters only below the second distance, and goes
+        // before the first only when strictly below it.
+        int best = std::numeric_limits<int>::max(), second = best, bestRow = -1, secondRow = -1;
+        for (int t = 0; t < train.rows; ++t) {
+            const int d = hamming(a, train.ptr(t), words, tail);
+            if (d >= second)
+                continue;
+            if (d < best) {
+                second = best;
+                secondRow = bestRow;
+                best = d;
+                bestRow = t;
+            } else {
+                second = d;
+                secondRow = t;
+            }
+        }
+        std::vector<cv::DMatch> &matches = out[size_t(q)];
+        matches.clear();
+        if (bestRow >= 0)
+            matches.emplace_back(q, bestRow, float(best));
+        if (secondRow >= 0)
+            matches.emplace_back(q, secondRow, float(second));
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with the processor's popcnt instruction, which x86-64's baseline leaves out.
+__attribute__((target("popcnt"))) void nearestTwoRowsPopcnt(const cv::Mat &query, const cv::Mat &train,
+                                                            int first, int end,
+                                                            std::vector<std::vector<cv::DMatch>> &out)
+{
+    nearestTwoRows(query, train, first, end, out);
+}
+#endif
+
+} // namespace
+
+std::vector<std::vector<cv::DMatch>> nearestTwoByHamming(const cv::Mat &query, const cv::Mat &train)
+{
+    std::vector<std::vector<cv::DMatch>> out(size_t(std::max(query.rows, 0)));
+    if (query.empty() || train.empty() || query.type() != CV_8UC1 || train.type() != CV_8UC1 ||
+        query.cols != train.cols)
+        return out;
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool popcnt = __builtin_cpu_supports("popcnt");
+#else
+    constexpr bool popcnt = false;
+#endif
+    tvx::forEachRowBand(query.rows, 64, [&](int, int first, int end) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (popcnt) {
+            nearestTwoRowsPopcnt(query, train, first, end, out);
+            return;
+        }
+#endif
+        nearestTwoRows(query, train, first, end, out);
+    });
+    return out;
+}
+
+namespace {
+
 // from's similarity into to's coordinates, at the working scale; false when the link fails.
 bool link(const Keyed &from, const Keyed &to, cv::Matx23d &transform, int &inliers)
 {
     inliers = 0;
     if (from.descriptors.empty() || to.descriptors.empty())
         return false;
-    cv::BFMatcher matcher(cv::NORM_HAMMING);
-    std::vector<std::vector<cv::DMatch>> pairs;
-    matcher.knnMatch(from.descriptors, to.descriptors, pairs, 2);
+    const std::vector<std::vector<cv::DMatch>> pairs = nearestTwoByHamming(from.descriptors, to.descriptors);
     std::vector<cv::Point2f> a, b;
     std::vector<bool> fine;
     for (const auto &pair : pairs) {

@@ -55,6 +55,12 @@ std::vector<FeatureTransform> estimateFeatureTransforms(const std::vector<cv::Ma
 bool fitSimilarity(const std::vector<cv::Point2f> &from, const std::vector<cv::Point2f> &to, double threshold,
                    int maxIterations, double confidence, cv::Matx23d &transform, std::vector<uchar> &inliers);
 
+// For every row of query, the two rows of train nearest to it by Hamming distance (8-bit binary
+// descriptors of one width), nearest first, with what cv::BFMatcher(NORM_HAMMING).knnMatch(query,
+// train, k = 2) gives: of equal distances the lower train row comes first. One match when train has
+// one row. Query rows are split over the cores.
+std::vector<std::vector<cv::DMatch>> nearestTwoByHamming(const cv::Mat &query, const cv::Mat &train);
+
 // How far, at most, the shifts leave a corner of some picture from where the reference shows its
 // content: a cheap stand-in for the feature estimate where the shifts fit. Each picture's content
 // is compared with its exposure neighbour on the side of the reference, both moved by their

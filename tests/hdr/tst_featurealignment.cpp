@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <random>
@@ -86,7 +87,66 @@ private slots:
     void commonCropOfTurnLiesInside();
     void shiftMisfitMeasuresWhatShiftsLeave_data();
     void shiftMisfitMeasuresWhatShiftsLeave();
+    void nearestTwoAsTheBruteForceMatcher_data();
+    void nearestTwoAsTheBruteForceMatcher();
 };
+
+void TestFeatureAlignment::nearestTwoAsTheBruteForceMatcher_data()
+{
+    QTest::addColumn<int>("queries");
+    QTest::addColumn<int>("trains");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("varyingBits");
+    QTest::newRow("ORB-sized, every bit random") << 300 << 400 << 32 << 256;
+    QTest::newRow("ORB-sized, four bits vary: ties everywhere") << 300 << 400 << 32 << 4;
+    QTest::newRow("width not a multiple of eight") << 50 << 70 << 13 << 6;
+    QTest::newRow("one train row") << 20 << 1 << 32 << 8;
+}
+
+// The matches, their order among equal distances included, are the library matcher's: which
+// pairs pass the ratio test depends on it.
+void TestFeatureAlignment::nearestTwoAsTheBruteForceMatcher()
+{
+    QFETCH(int, queries);
+    QFETCH(int, trains);
+    QFETCH(int, width);
+    QFETCH(int, varyingBits);
+    std::mt19937 random(uint32_t(queries * 7919 + trains * 31 + width + varyingBits));
+    const auto descriptors = [&](int rows) {
+        cv::Mat d(rows, width, CV_8UC1);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < width; ++c) {
+                // Only the lowest varyingBits bits of the row differ between descriptors.
+                const int bit0 = 8 * c;
+                uchar v = 0;
+                for (int b = 0; b < 8; ++b)
+                    if (bit0 + b < varyingBits && (random() & 1))
+                        v |= uchar(1 << b);
+                d.at<uchar>(r, c) = v;
+            }
+        }
+        return d;
+    };
+    const cv::Mat query = descriptors(queries), train = descriptors(trains);
+    std::vector<std::vector<cv::DMatch>> expected;
+    cv::BFMatcher(cv::NORM_HAMMING).knnMatch(query, train, expected, 2);
+    const std::vector<std::vector<cv::DMatch>> found = nearestTwoByHamming(query, train);
+    QCOMPARE(found.size(), expected.size());
+    for (size_t q = 0; q < found.size(); ++q) {
+        QCOMPARE(found[q].size(), expected[q].size());
+        for (size_t k = 0; k < found[q].size(); ++k) {
+            const cv::DMatch &f = found[q][k], &e = expected[q][k];
+            if (f.queryIdx != e.queryIdx || f.trainIdx != e.trainIdx || f.distance != e.distance)
+                QFAIL(qPrintable(QStringLiteral("query %1, match %2: train %3 at %4, the library's %5 at %6")
+                                     .arg(q)
+                                     .arg(k)
+                                     .arg(f.trainIdx)
+                                     .arg(f.distance)
+                                     .arg(e.trainIdx)
+                                     .arg(e.distance)));
+        }
+    }
+}
 
 // Pairs that follow a known similarity (with a little noise) mixed with pairs that do not: the fit
 // finds exactly the pairs that follow it, and the least squares refit on them puts the frame's
