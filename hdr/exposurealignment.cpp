@@ -185,10 +185,10 @@ bool alignExposures(const std::vector<cv::Mat> &src, int index, std::vector<cv::
         settled.push_back(i);
     }
 
-    return shiftPictures(src, applied, int(pivot), dst);
+    return shiftPictures(src, applied, dst);
 }
 
-bool shiftPictures(const std::vector<cv::Mat> &src, const std::vector<cv::Point> &applied, int pivot,
+bool shiftPictures(const std::vector<cv::Mat> &src, const std::vector<cv::Point> &applied,
                    std::vector<cv::Mat> &dst)
 {
     dst.clear();
@@ -207,18 +207,13 @@ bool shiftPictures(const std::vector<cv::Mat> &src, const std::vector<cv::Point>
     if (end.x <= max.x || end.y <= max.y)
         return false;
 
-    // As cv::AlignIndexMTBImpl: unshifted pictures share their pixels, shifted ones get new ones.
-    const cv::Ptr<cv::AlignIndexMTBImpl> mover =
-        cv::createAlignIndexMTB(MaxBits, ExcludeRange, true, std::max(pivot, 0));
+    // The crop of a picture moved by its shift is the same rectangle of the picture moved back, which
+    // lies inside it: a view of the source's pixels, the bytes a moved copy would hold (copying nine
+    // 12-megapixel photos took a third of a second on one core).
+    const cv::Rect crop(max, end);
     std::vector<cv::Mat> aligned(count);
-    for (size_t i = 0; i < count; ++i) {
-        if (applied[i] == cv::Point(0, 0))
-            aligned[i] = src[i];
-        else
-            mover->shiftMat(src[i], aligned[i], applied[i]);
-    }
-    for (cv::Mat &picture : aligned)
-        picture = picture(cv::Rect(max, end));
+    for (size_t i = 0; i < count; ++i)
+        aligned[i] = src[i](crop - applied[i]);
     dst = std::move(aligned);
     return true;
 }

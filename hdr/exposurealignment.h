@@ -50,8 +50,8 @@ bool alignExposures(const std::vector<cv::Mat> &src, int index, std::vector<cv::
 // Moves each picture by its shift and crops all to the area every moved picture covers, exactly as
 // alignExposures does with the shifts it applies: so pictures of another type (16-bit frames
 // whose 8-bit proxies were aligned) follow the same shifts. False, with dst empty, when the shifts
-// leave no common area or do not fit the pictures.
-bool shiftPictures(const std::vector<cv::Mat> &src, const std::vector<cv::Point> &applied, int pivot,
+// leave no common area or do not fit the pictures. The results are views of the sources' pixels.
+bool shiftPictures(const std::vector<cv::Mat> &src, const std::vector<cv::Point> &applied,
                    std::vector<cv::Mat> &dst);
 
 // Deepest pyramid level the alignment searches for a picture of this size.

@@ -471,7 +471,7 @@ int IQHDREngine::mergeLinearSet(IQExposureSet &set)
         for (const FrameShift &shift : shifts)
             applied.push_back(shift.applied);
         if (overlap)
-            overlap = shiftPictures(set.images, applied, set.referenceIndex, aligned);
+            overlap = shiftPictures(set.images, applied, aligned);
     } else {
         note(QStringLiteral("Not aligned: alignment is off"));
         alignedProxies = proxies;
@@ -573,7 +573,7 @@ int IQHDREngine::mergeExposureSet(IQExposureSet &set)
         note(shiftNote(int(i), set.times[i], shifts[i]));
     bool warped = false;
     const bool covered = alignByFeatures(set, shifts, aligned, &warped);
-    // Unshifted pictures live on in aligned; the sources of shifted ones are done with.
+    // The pictures live on in aligned, as views of the photos or as their warped copies.
     set.images.clear();
     if (warped ? !covered : !overlap)
         return NoCommonArea;
