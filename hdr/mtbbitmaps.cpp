@@ -228,8 +228,9 @@ MtbPyramid buildMtbPyramid(const cv::Mat &grey, int maxLevel, int excludeRange,
         bitmap.rows = level.rows;
         bitmap.cols = level.cols;
         bitmap.wordsPerRow = (level.cols + 63) / 64;
-        bitmap.threshold.assign(size_t(bitmap.rows) * size_t(bitmap.wordsPerRow), 0);
-        bitmap.exclusion.assign(bitmap.threshold.size(), 0);
+        // Every word is packed below, on all the cores: not zeroed here first on one.
+        bitmap.threshold.resize(size_t(bitmap.rows) * size_t(bitmap.wordsPerRow));
+        bitmap.exclusion.resize(bitmap.threshold.size());
         tvx::forEachRowBand(level.rows, BandRows, [&](int, int rowBegin, int rowEnd) {
             for (int y = rowBegin; y < rowEnd; ++y) {
                 const size_t offset = size_t(y) * size_t(bitmap.wordsPerRow);

@@ -1,6 +1,8 @@
 #ifndef MTBBITMAPS_H
 #define MTBBITMAPS_H
 
+#include "largepages.h"
+
 #include <opencv2/core.hpp>
 
 #include <array>
@@ -14,8 +16,8 @@ struct MtbBitmap
     int rows = 0;
     int cols = 0;
     int wordsPerRow = 0;
-    std::vector<uint64_t> threshold;
-    std::vector<uint64_t> exclusion;
+    tvx::LargeBuffer<uint64_t> threshold;
+    tvx::LargeBuffer<uint64_t> exclusion;
 
     const uint64_t *thresholdRow(int y) const { return threshold.data() + size_t(y) * size_t(wordsPerRow); }
     const uint64_t *exclusionRow(int y) const { return exclusion.data() + size_t(y) * size_t(wordsPerRow); }
