@@ -2,6 +2,7 @@
 
 #include "alignindexmtbimpl.h"
 #include "mtbbitmaps.h"
+#include "rowbands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,11 +135,14 @@ bool alignExposures(const std::vector<cv::Mat> &src, int index, std::vector<cv::
 
     const int maxLevel = alignmentMaxLevel(size, MaxBits);
     std::vector<MtbPyramid> pyramids(count);
-    std::vector<bool> degenerated(count);
-    for (size_t i = 0; i < count; ++i) {
-        pyramids[i] = colourPyramid(src[i], maxLevel);
-        degenerated[i] = degenerate(pyramids[i]);
-    }
+    std::vector<char> degenerated(count);
+    // Two pictures' pyramids at a time: the coarse levels are too small to keep both cores busy.
+    tvx::forEachRowBand(int(count), 1, [&](int, int first, int end) {
+        for (int i = first; i < end; ++i) {
+            pyramids[size_t(i)] = colourPyramid(src[size_t(i)], maxLevel);
+            degenerated[size_t(i)] = degenerate(pyramids[size_t(i)]);
+        }
+    });
 
     shifts.assign(count, FrameShift());
     shifts[pivot].verdict = ShiftVerdict::Reference;
