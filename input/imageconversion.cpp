@@ -28,17 +28,19 @@ public:
             }
             total *= size_t(sizes[i]);
         }
-        void *block = data;
-        if (!block) {
-            block = tvx::allocateLarge(total);
-            if (!block)
-                throw std::bad_alloc();
-        }
         cv::UMatData *u = new cv::UMatData(this);
         u->size = total;
-        u->data = u->origdata = static_cast<uchar *>(block);
-        if (data)
+        void *block = data;
+        if (data) {
             u->flags |= cv::UMatData::USER_ALLOCATED;
+        } else {
+            block = tvx::allocateLarge(total);
+            if (!block) {
+                delete u;
+                throw std::bad_alloc();
+            }
+        }
+        u->data = u->origdata = static_cast<uchar *>(block);
         return u;
     }
 
