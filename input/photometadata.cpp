@@ -603,6 +603,22 @@ void reportLeftOut(const PictureSaveOptions &options, const QStringList &leftOut
     }
 }
 
+// A picture over picture's pixels (which must outlive it) with picture's metadata but not its
+// data: changing its metadata copies no pixels. Nothing may write to it.
+QImage withOwnMetadata(const QImage &picture)
+{
+    QImage view(const_cast<uchar *>(picture.constBits()), picture.width(), picture.height(),
+                picture.bytesPerLine(), picture.format());
+    view.setDotsPerMeterX(picture.dotsPerMeterX());
+    view.setDotsPerMeterY(picture.dotsPerMeterY());
+    view.setOffset(picture.offset());
+    view.setColorTable(picture.colorTable());
+    view.setColorSpace(picture.colorSpace());
+    for (const QString &key : picture.textKeys())
+        view.setText(key, picture.text(key));
+    return view;
+}
+
 // The TIFF-structured Exif block of a JPEG's APP1 segment (without its "Exif\0\0"); empty when it
 // has none.
 QByteArray jpegExifBlock(const QByteArray &jpeg)
@@ -699,7 +715,11 @@ QString savePicture(const QString &path, const QImage &image, const PictureSaveO
         }
     }
     // The writers embed a profile that Qt understands (with a proper name, which PNG needs);
-    // any other goes in with the metadata, in JPEG only.
+    // any other goes in with the metadata, in JPEG only. Set on a picture that shares its pixels
+    // (with the caller's, as a rule) the colour space would copy all of them first: the picture
+    // written is one of its own over the same pixels, which `pixels` keeps.
+    const QImage pixels = picture;
+    picture = withOwnMetadata(pixels);
     picture.setColorSpace(QColorSpace());
     if (!icc.isEmpty()) {
         const QColorSpace space = QColorSpace::fromIccProfile(icc);
