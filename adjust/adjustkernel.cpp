@@ -258,6 +258,7 @@ int blackWhiteWide(uint8_t *__restrict pixels, int count)
 {
     static const ShuffleMasks m = makeShuffleMasks();
     const __m256i lumaRG = weights(306, 601), lumaB = weights(117, 0);
+    const __m256i zero = _mm256_setzero_si256();
     __m128i spread[3]; // each output byte takes the grey value of its pixel
     for (int v = 0; v < 3; ++v)
         spread[v] = _mm_max_epi8(_mm_max_epi8(m.merge[v][0], m.merge[v][1]), m.merge[v][2]);
@@ -266,22 +267,9 @@ int blackWhiteWide(uint8_t *__restrict pixels, int count)
         uint8_t *p = pixels + 3 * i;
         __m128i bytes[3];
         splitPlanes(p, m, bytes);
-        __m256i plane[3];
-        for (int c = 0; c < 3; ++c)
-            plane[c] = _mm256_cvtepu8_epi16(bytes[c]);
-        const __m256i zero = _mm256_setzero_si256();
-        // unpacklo/unpackhi and packs work within 128-bit lanes alike, so packs restores the order.
-        const __m256i low = _mm256_srai_epi32(
-            _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(plane[2], plane[1]), lumaRG),
-                             _mm256_madd_epi16(_mm256_unpacklo_epi16(plane[0], zero), lumaB)),
-            10);
-        const __m256i high = _mm256_srai_epi32(
-            _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(plane[2], plane[1]), lumaRG),
-                             _mm256_madd_epi16(_mm256_unpackhi_epi16(plane[0], zero), lumaB)),
-            10);
-        const __m256i luma16 = _mm256_packs_epi32(low, high);
         const __m128i luma =
-            _mm_packus_epi16(_mm256_castsi256_si128(luma16), _mm256_extracti128_si256(luma16, 1));
+            bytesOf(combine<10>(_mm256_cvtepu8_epi16(bytes[2]), _mm256_cvtepu8_epi16(bytes[1]), lumaRG,
+                                _mm256_cvtepu8_epi16(bytes[0]), zero, lumaB));
         for (int v = 0; v < 3; ++v)
             _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 16 * v), _mm_shuffle_epi8(luma, spread[v]));
     }

@@ -1,6 +1,5 @@
 #include "exposurealignment.h"
 
-#include "alignindexmtbimpl.h"
 #include "mtbbitmaps.h"
 #include "rowbands.h"
 

@@ -51,12 +51,12 @@ int main(int argc, char **argv)
     }
     std::vector<cv::Mat> images;
     for (const QString &path : args) {
-        const QImage picture = readImage(path).convertToFormat(QImage::Format_RGB888);
-        if (picture.isNull()) {
+        const cv::Mat picture = qImageToBgr(readImage(path));
+        if (picture.empty()) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
             return 1;
         }
-        images.push_back(qImageToMat(picture, true));
+        images.push_back(picture);
     }
     // Mean brightness stands for the exposure time: only the ratios matter here.
     std::vector<float> times;

@@ -122,7 +122,7 @@ QStringList makePictures(const QString &testData, const QString &folder, cv::Siz
             qFatal("cannot read %s (set TELLVOX_TESTDATA)", qPrintable(source));
         const QByteArray original = in.readAll();
 
-        const cv::Mat small = qImageToMat(readImage(source).convertToFormat(QImage::Format_RGB888), true);
+        const cv::Mat small = qImageToBgr(readImage(source));
         cv::Mat large;
         cv::resize(small, large, size, 0, 0, cv::INTER_CUBIC);
         QByteArray encoded;
@@ -218,7 +218,7 @@ void compareStages(const QStringList &files)
     Stopwatch decodeTime;
     for (const QString &file : files) {
         decoded.push_back(readImage(file));
-        pictures.push_back(qImageToMat(decoded.back().convertToFormat(QImage::Format_RGB888), true));
+        pictures.push_back(qImageToBgr(decoded.back()));
     }
     line("decode, one after another", decodeTime.seconds());
 
